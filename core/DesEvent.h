@@ -1,0 +1,63 @@
+// A scheduled occurrence: due time, priority, the callback to run and the entity it carries.
+// The same object carries its entity from block to block, so whoever holds an event owns it:
+// the calendar only points to pending events, the callback that runs one deletes it, keeps it
+// or hands it on, and deleting it releases its entity. Events come from a free-list pool
+// (guarded by the engine benchmark, bench/engine_bench.cpp).
+#pragma once
+
+#include "core/EventCallback.h"
+#include "core/EventResult.h"
+
+#include <boost/intrusive/set_hook.hpp>
+
+#include <cstddef>
+#include <cstdint>
+
+class DesEntity;
+
+class DesEvent {
+public:
+    // Takes ownership of entity (may be null) and the next creation sequence number.
+    DesEvent(double time, std::int32_t priority, EventCallback* callback, DesEntity* entity);
+    DesEvent(const DesEvent&) = delete;  // two events must never own one entity
+    DesEvent& operator=(const DesEvent&) = delete;
+    virtual ~DesEvent();
+
+    // Runs the callback with this event; neither deletes it nor takes it out of a calendar.
+    EventResult Execute() { return callback_->Invoke(this); }
+    // Same time, priority and callback, a new sequence number and a copy of the entity.
+    DesEvent* CloneWithEntity() const;
+    // Numbers the event within the run; returns the counter's new value.
+    std::int32_t AssignInstanceNumber();
+    // Starts the per-run instance numbering again at 1.
+    static void ResetInstanceCounter();
+
+    double GetTime() const { return time_; }
+    void SetTime(double time) { time_ = time; }
+    std::int32_t GetPriority() const { return priority_; }
+    void SetPriority(std::int32_t priority) { priority_ = priority; }
+    EventCallback* GetCallback() const { return callback_; }
+    void SetCallback(EventCallback* callback) { callback_ = callback; }
+    DesEntity* GetEntity() const { return entity_; }
+    // Replaces the pointer; the caller takes over the old entity.
+    void SetEntity(DesEntity* entity) { entity_ = entity; }
+    double GetValue() const { return value_; }
+    void SetValue(double value) { value_ = value; }
+    std::int32_t GetInstanceNumber() const { return instance_; }
+    std::uint64_t GetSequenceNumber() const { return sequence_; }
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* event, std::size_t size);
+
+private:
+    friend class EventCalendar;
+
+    double time_;                    // when the event is due
+    std::int32_t priority_;          // smaller runs first at equal time
+    std::int32_t instance_ = 0;      // per-run number; 0 until assigned
+    EventCallback* callback_;        // not owned: a member of the scheduling block
+    DesEntity* entity_;              // owned; null when the event carries none
+    double value_ = 0.0;             // signal value attached by signal-driven executions
+    std::uint64_t sequence_;         // creation order; 64 bits never wrap in practice
+    boost::intrusive::set_member_hook<> calendarHook_;  // links the event into one calendar
+};

@@ -1,0 +1,41 @@
+// Base of entity and signal ports: the port's number and owner, and who it is connected to.
+// A port holds no entities; a connection, once made, is never undone.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class HXExecBlock;
+
+class DesPort {
+public:
+    DesPort() = default;
+    DesPort(const DesPort&) = delete;
+    DesPort& operator=(const DesPort&) = delete;
+    virtual ~DesPort() = default;
+
+    int GetNumber() const { return number_; }
+    void SetNumber(int number) { number_ = number; }
+    HXExecBlock* GetOwner() const { return owner_; }
+    const std::string& GetName() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    bool IsConnected() const { return connected_; }
+
+    std::size_t GetNumPeers() const { return peerOwners_.size(); }
+    HXExecBlock* GetPeerOwner(std::size_t i) const;  // null when out of range
+    int GetPeerNumber(std::size_t i) const;          // -1 when out of range
+
+protected:
+    void SetOwner(HXExecBlock* owner) { owner_ = owner; }
+    // Replaces the peer lists; every port connected counts as connected from then on.
+    void SetPeers(std::vector<HXExecBlock*> owners, std::vector<int> numbers);
+
+private:
+    int number_ = 0;                       // on the owner
+    HXExecBlock* owner_ = nullptr;         // not owned
+    std::vector<int> peerNumbers_;         // peers' port numbers, in connection order
+    std::vector<HXExecBlock*> peerOwners_; // peers' blocks, same order; not owned
+    bool connected_ = false;
+    std::string name_ = "unknown";
+};

@@ -1,0 +1,9 @@
+#include "core/EngineError.h"
+
+#include <korrin/kn_diagnostics.h>
+
+void RaiseEngineError(const char* identifier, const std::string& message)
+{
+    knsvThrowIExceptionFromDiagnostic(knsvCreateDiagnosticFromIdAndMsg(identifier, message.c_str()),
+                                      nullptr);
+}

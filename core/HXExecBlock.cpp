@@ -1,0 +1,158 @@
+#include "core/HXExecBlock.h"
+
+#include "core/DesEvent.h"
+#include "core/EngineError.h"
+#include "core/EventCallback.h"
+#include "core/HXExecContext.h"
+#include "core/HXExecSubgraph.h"
+
+HXExecBlock::HXExecBlock(HXExecContext* context, boost::shared_ptr<HXBlockParams> params,
+                         KRExecBlock* hostExecBlock)
+    : hostExecBlock_(hostExecBlock), context_(context), params_(std::move(params))
+{
+    name_ = context_->GetBlockName(this);
+}
+
+HXExecBlock::~HXExecBlock() = default;
+
+void HXExecBlock::ConnectPorts() {}
+void HXExecBlock::Terminate() {}
+void HXExecBlock::Pause() {}
+void HXExecBlock::Continue() {}
+void HXExecBlock::PropagateInput(int /*index*/) {}
+void HXExecBlock::LatchInput() {}
+void HXExecBlock::CreatePolicies(KRBlock* /*hostBlock*/) {}
+void HXExecBlock::Start() {}
+
+DesEvent* HXExecBlock::ScheduleEventAt(double time, std::int32_t priority,
+                                       EventCallback* callback, DesEntity* entity)
+{
+    auto* event = new DesEvent(time, priority, callback, entity);
+    if (subgraph_ == nullptr) {
+        delete event;
+        RaiseEngineError("Halvex:BlockNotInSubgraph",
+                         "Block '" + name_ + "' scheduled the event '" +
+                             (callback != nullptr ? callback->GetName() : "unknown") +
+                             "' before it belongs to a subgraph.");
+    }
+    subgraph_->ScheduleEvent(event);
+    return event;
+}
+
+DesEvent* HXExecBlock::ScheduleEventNow(std::int32_t priority, EventCallback* callback,
+                                        DesEntity* entity)
+{
+    const double now = subgraph_ != nullptr ? subgraph_->GetCurrentTime() : 0.0;
+    return ScheduleEventAt(now, priority, callback, entity);
+}
+
+void HXExecBlock::AddEntityInport(DesInport& port, int number, IsBlockedCallback isBlocked,
+                                  ReceiveCallback receive, std::string name)
+{
+    port.Init(this, isBlocked, receive, std::move(name));
+    port.SetNumber(number);
+    if (number >= 0)
+        entityInports_[number] = &port;
+}
+
+void HXExecBlock::AddEntityOutport(DesOutport& port, int number,
+                                   NotifyUpstreamCallback notifyUpstream,
+                                   EntityRequestCallback onEntityRequest,
+                                   PeekPendingCallback peekPending, std::string name)
+{
+    port.Init(this, notifyUpstream, onEntityRequest, peekPending, std::move(name));
+    port.SetNumber(number);
+    if (number >= 0)
+        entityOutports_[number] = &port;
+}
+
+namespace {
+template <class Port>
+Port* FindPort(const std::map<int, Port*>& ports, int number)
+{
+    auto at = ports.find(number);
+    return at == ports.end() ? nullptr : at->second;
+}
+
+template <class Port>
+std::vector<PortPeer> FirstPeers(const std::map<int, Port*>& ports, int count)
+{
+    std::vector<PortPeer> peers(count > 0 ? count : 0);
+    auto port = ports.begin();
+    for (std::size_t i = 0; i < peers.size() && port != ports.end(); ++i, ++port)
+        if (port->second->GetNumPeers() > 0)
+            peers[i] = {port->second->GetPeerOwner(0), port->second->GetPeerNumber(0)};
+    return peers;
+}
+}  // namespace
+
+DesInport* HXExecBlock::GetEntityInport(int number) const
+{
+    return FindPort(entityInports_, number);
+}
+
+DesOutport* HXExecBlock::GetEntityOutport(int number) const
+{
+    return FindPort(entityOutports_, number);
+}
+
+void HXExecBlock::ConnectEntityInport(DesInport& port, int index)
+{
+    context_->ConnectEntityInport(this, &port, index);
+}
+
+void HXExecBlock::ConnectEntityOutport(DesOutport& port, int index)
+{
+    context_->ConnectEntityOutport(this, &port, index);
+}
+
+void HXExecBlock::ConnectEntityInportAt(DesInport& port, int logicalIndex)
+{
+    const int index = GetGraphicalInportIndex(logicalIndex);
+    if (index >= 0)
+        ConnectEntityInport(port, index);
+}
+
+void HXExecBlock::ConnectEntityOutportAt(DesOutport& port, int logicalIndex)
+{
+    const int index = GetGraphicalOutportIndex(logicalIndex);
+    if (index >= 0)
+        ConnectEntityOutport(port, index);
+}
+
+void HXExecBlock::ConnectEntityInportRange(const DesInportArray& ports, int firstIndex)
+{
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        ConnectEntityInport(*ports[i], firstIndex + static_cast<int>(i));
+}
+
+void HXExecBlock::ConnectEntityOutportRange(const DesOutportArray& ports, int firstIndex)
+{
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        ConnectEntityOutport(*ports[i], firstIndex + static_cast<int>(i));
+}
+
+int HXExecBlock::GetGraphicalInportIndex(int logicalIndex)
+{
+    return context_->GetGraphicalInportIndex(this, logicalIndex);
+}
+
+int HXExecBlock::GetGraphicalOutportIndex(int logicalIndex)
+{
+    return context_->GetGraphicalOutportIndex(this, logicalIndex);
+}
+
+int HXExecBlock::GetNumEntityInports() { return context_->GetNumEntityInports(this); }
+int HXExecBlock::GetNumEntityOutports() { return context_->GetNumEntityOutports(this); }
+int HXExecBlock::GetNumSignalInports() { return context_->GetNumSignalInports(this); }
+int HXExecBlock::GetNumSignalOutports() { return context_->GetNumSignalOutports(this); }
+
+std::vector<PortPeer> HXExecBlock::GetEntityInportConnections()
+{
+    return FirstPeers(entityInports_, GetNumEntityInports());
+}
+
+std::vector<PortPeer> HXExecBlock::GetEntityOutportConnections()
+{
+    return FirstPeers(entityOutports_, GetNumEntityOutports());
+}

@@ -1,0 +1,113 @@
+// The run-time side of a discrete-event block, or of a host block that a subgraph wraps.
+// Block classes derive from it, create their ports and callbacks in their constructors and
+// react to events and entity arrivals through members bound to callbacks. The block owns none
+// of its ports: block classes own the port objects and register them here by number.
+#pragma once
+
+#include "core/DesInport.h"
+#include "core/DesOutport.h"
+#include "core/PortCallback.h"
+#include "core/PortPeer.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class DesEntity;
+class DesEvent;
+class DiscreteBlockExecWrapper;
+class EventCallback;
+class HXBlockParams;
+class HXExecContext;
+class HXExecSubgraph;
+class KRBlock;
+class KRExecBlock;
+
+class HXExecBlock {
+public:
+    // Asks the context for the block's name.
+    HXExecBlock(HXExecContext* context, boost::shared_ptr<HXBlockParams> params,
+                KRExecBlock* hostExecBlock);
+    HXExecBlock(const HXExecBlock&) = delete;
+    HXExecBlock& operator=(const HXExecBlock&) = delete;
+    virtual ~HXExecBlock();
+
+    // Life cycle, driven by the subgraph's passes; the defaults do nothing.
+    virtual void ConnectPorts();
+    virtual void Terminate();
+    virtual void Pause();
+    virtual void Continue();
+    // index: the function-call input's number among the function-call inputs.
+    virtual void PropagateInput(int index);
+    virtual void LatchInput();
+    // Called once, after the block is filed in its subgraph.
+    virtual void CreatePolicies(KRBlock* hostBlock);
+    // Called once at the first hit when the start flag is set.
+    virtual void Start();
+
+    // New event in the subgraph's calendar; it takes the entity (may be null). A refused
+    // event (NaN time, no callback, block not in a subgraph) is deleted with its entity and
+    // raises a host diagnostic.
+    DesEvent* ScheduleEventAt(double time, std::int32_t priority, EventCallback* callback,
+                              DesEntity* entity);
+    // The same at the subgraph's clock.
+    DesEvent* ScheduleEventNow(std::int32_t priority, EventCallback* callback, DesEntity* entity);
+
+    // Entity ports; a negative number leaves the maps alone, a used number is taken over.
+    void AddEntityInport(DesInport& port, int number, IsBlockedCallback isBlocked,
+                         ReceiveCallback receive, std::string name);
+    void AddEntityOutport(DesOutport& port, int number, NotifyUpstreamCallback notifyUpstream,
+                          EntityRequestCallback onEntityRequest, PeekPendingCallback peekPending,
+                          std::string name);
+    DesInport* GetEntityInport(int number) const;    // null when none is filed
+    DesOutport* GetEntityOutport(int number) const;
+
+    // Connection through the exec context; the ...At forms map a logical index first and
+    // connect nothing for a port hidden on the block.
+    void ConnectEntityInport(DesInport& port, int index);
+    void ConnectEntityOutport(DesOutport& port, int index);
+    void ConnectEntityInportAt(DesInport& port, int logicalIndex);
+    void ConnectEntityOutportAt(DesOutport& port, int logicalIndex);
+    void ConnectEntityInportRange(const DesInportArray& ports, int firstIndex);
+    void ConnectEntityOutportRange(const DesOutportArray& ports, int firstIndex);
+    int GetGraphicalInportIndex(int logicalIndex);
+    int GetGraphicalOutportIndex(int logicalIndex);
+    int GetNumEntityInports();
+    int GetNumEntityOutports();
+    int GetNumSignalInports();
+    int GetNumSignalOutports();
+
+    // For the code generator: per entity port in number order, its first peer, {null, -1}
+    // without one; as many entries as the context counts ports.
+    std::vector<PortPeer> GetEntityInportConnections();
+    std::vector<PortPeer> GetEntityOutportConnections();
+
+    HXExecSubgraph* GetSubgraph() const { return subgraph_; }
+    void SetSubgraph(HXExecSubgraph* subgraph) { subgraph_ = subgraph; }
+    HXExecContext* GetExecContext() const { return context_; }
+    const boost::shared_ptr<HXBlockParams>& GetParams() const { return params_; }
+    const std::string& GetName() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    bool GetStartFlag() const { return startFlag_; }
+    void SetStartFlag(bool start) { startFlag_ = start; }
+    KRExecBlock* GetHostExecBlock() const { return hostExecBlock_; }
+    DiscreteBlockExecWrapper* GetDiscreteWrapper() const { return discreteWrapper_; }
+    void SetDiscreteWrapper(DiscreteBlockExecWrapper* wrapper) { discreteWrapper_ = wrapper; }
+    double GetHandle() const { return handle_; }
+    void SetHandle(double handle) { handle_ = handle; }
+
+private:
+    std::map<int, DesInport*> entityInports_;    // by port number; ports owned by the block class
+    std::map<int, DesOutport*> entityOutports_;  // likewise
+    HXExecSubgraph* subgraph_ = nullptr;         // owner and scheduler; null until filed
+    KRExecBlock* hostExecBlock_;                 // the host's run-time object; not owned
+    DiscreteBlockExecWrapper* discreteWrapper_ = nullptr;  // owned by the subgraph
+    HXExecContext* context_;                     // process-wide singleton; not owned
+    double handle_ = -1.0;                       // id in the generated tables; -1: none
+    std::string name_;
+    bool startFlag_ = false;                     // Start runs at the first hit
+    boost::shared_ptr<HXBlockParams> params_;    // evaluated parameters; may be empty
+};

@@ -1,0 +1,27 @@
+// How an exec block reaches its environment: host simulation or the generated executable.
+// This is the part of the interface the engine needs; the policy factories, signal ports,
+// parameter sets and error reporting join it with the classes they make.
+#pragma once
+
+#include <string>
+
+class DesInport;
+class DesOutport;
+class HXExecBlock;
+
+class HXExecContext {
+public:
+    virtual ~HXExecContext() = default;
+
+    // Negative: the logical port is not shown on the block.
+    virtual int GetGraphicalInportIndex(HXExecBlock* block, int logicalIndex) = 0;
+    virtual int GetGraphicalOutportIndex(HXExecBlock* block, int logicalIndex) = 0;
+    virtual int GetNumEntityInports(HXExecBlock* block) = 0;
+    virtual int GetNumEntityOutports(HXExecBlock* block) = 0;
+    virtual int GetNumSignalInports(HXExecBlock* block) = 0;
+    virtual int GetNumSignalOutports(HXExecBlock* block) = 0;
+    virtual std::string GetBlockName(HXExecBlock* block) = 0;
+
+    virtual void ConnectEntityOutport(HXExecBlock* block, DesOutport* port, int index) = 0;
+    virtual void ConnectEntityInport(HXExecBlock* block, DesInport* port, int index) = 0;
+};

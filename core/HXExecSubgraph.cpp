@@ -1,0 +1,164 @@
+#include "core/HXExecSubgraph.h"
+
+#include "core/DesEvent.h"
+#include "core/EngineError.h"
+#include "core/HXExecBlock.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+// Events due within 128 units in the last place beyond the host time run in its step.
+constexpr double kRunTolerance = 1.0 + 128.0 / 4503599627370496.0;  // 1 + 128 * 2^-52
+
+struct DeleteEvent {
+    void operator()(DesEvent* event) const { delete event; }
+};
+
+std::string DescribeEvent(const DesEvent& event)
+{
+    const EventCallback* callback = event.GetCallback();
+    const HXExecBlock* block = callback != nullptr ? callback->GetTarget() : nullptr;
+    return "the event '" + (callback != nullptr ? callback->GetName() : std::string("unknown")) +
+           "' of block '" + (block != nullptr ? block->GetName() : std::string("unknown")) + "'";
+}
+}  // namespace
+
+HXExecSubgraph::HXExecSubgraph() = default;
+
+HXExecSubgraph::~HXExecSubgraph()
+{
+    // Pending events may carry entities, which must go while their blocks still exist.
+    ClearEvents();
+    blocks_.clear();
+}
+
+PortPeer HXExecSubgraph::GetEntityInportSource(HXExecBlock*, int) { return {nullptr, 0}; }
+PortPeer HXExecSubgraph::GetEntityOutportDestination(HXExecBlock*, int) { return {nullptr, 0}; }
+PortPeer HXExecSubgraph::GetSignalInportSource(HXExecBlock*, int) { return {nullptr, 0}; }
+PortPeer HXExecSubgraph::GetSignalOutportDestination(HXExecBlock*, int) { return {nullptr, 0}; }
+double* HXExecSubgraph::GetOutputBuffer(HXExecBlock*, int) { return nullptr; }
+
+void HXExecSubgraph::AddExecBlock(KRBlock* hostBlock, std::unique_ptr<HXExecBlock> block)
+{
+    blocks_[hostBlock] = std::move(block);
+}
+
+HXExecBlock* HXExecSubgraph::FindExecBlock(KRBlock* hostBlock) const
+{
+    auto at = blocks_.find(hostBlock);
+    return at == blocks_.end() ? nullptr : at->second.get();
+}
+
+void HXExecSubgraph::AddDataInputGateway(HXExecBlock* gateway) { dataInputs_.push_back(gateway); }
+void HXExecSubgraph::AddDataOutputGateway(HXExecBlock* gateway) { dataOutputs_.push_back(gateway); }
+void HXExecSubgraph::AddFcnCallInputGateway(HXExecBlock* gateway)
+{
+    fcnCallInputs_.push_back(gateway);
+}
+void HXExecSubgraph::AddFcnCallOutputGateway(HXExecBlock* gateway)
+{
+    fcnCallOutputs_.push_back(gateway);
+}
+void HXExecSubgraph::AddStartBlock(HXExecBlock* block) { startList_.push_back(block); }
+
+void HXExecSubgraph::SetSampleTimeIndexes(std::vector<std::int32_t> indexes)
+{
+    sampleTimeIndexes_ = std::move(indexes);
+}
+
+void HXExecSubgraph::ScheduleEvent(DesEvent* event)
+{
+    const EventCallback* callback = event->GetCallback();
+    if (callback == nullptr || !callback->IsSet()) {
+        const std::string what = DescribeEvent(*event);
+        delete event;
+        RaiseEngineError("Halvex:EventWithoutCallback", "Cannot schedule " + what +
+                                                            ": it has no callback to run.");
+    }
+    if (std::isnan(event->GetTime())) {
+        const std::string what = DescribeEvent(*event);
+        delete event;
+        RaiseEngineError("Halvex:InvalidEventTime",
+                         "Cannot schedule " + what + " at time NaN.");
+    }
+    calendar_.Insert(event);
+}
+
+// Hot loop, guarded by the hold-model benchmark in bench/engine_bench.cpp.
+void HXExecSubgraph::RunEventsUntil(double t)
+{
+    const double limit = t * kRunTolerance;
+    while (DesEvent* event = calendar_.First()) {
+        if (!(limit >= event->GetTime()))
+            return;
+        calendar_.EraseFirst();
+        event->Execute();
+    }
+}
+
+double HXExecSubgraph::GetNextEventTime() const
+{
+    const DesEvent* first = calendar_.First();
+    return first != nullptr ? first->GetTime() : std::numeric_limits<double>::infinity();
+}
+
+void HXExecSubgraph::ClearEvents()
+{
+    calendar_.ClearAndDispose(DeleteEvent{});
+}
+
+template <class Pass>
+void HXExecSubgraph::ForEachBlock(Pass pass)
+{
+    for (auto& [hostBlock, block] : blocks_)
+        pass(*block);
+}
+
+void HXExecSubgraph::ConnectBlocks()
+{
+    ForEachBlock([](HXExecBlock& block) { block.ConnectPorts(); });
+    ClearEvents();
+}
+
+void HXExecSubgraph::StartBlocks()
+{
+    // Emptied before any block starts, so a second call starts nothing even after a throw.
+    std::vector<HXExecBlock*> starting;
+    starting.swap(startList_);
+    for (HXExecBlock* block : starting)
+        block->Start();
+}
+
+void HXExecSubgraph::TerminateBlocks()
+{
+    ForEachBlock([](HXExecBlock& block) { block.Terminate(); });
+}
+
+void HXExecSubgraph::PauseBlocks()
+{
+    ForEachBlock([](HXExecBlock& block) { block.Pause(); });
+}
+
+void HXExecSubgraph::ContinueBlocks()
+{
+    ForEachBlock([](HXExecBlock& block) { block.Continue(); });
+}
+
+void HXExecSubgraph::LatchInputs()
+{
+    for (HXExecBlock* gateway : dataInputs_)
+        gateway->LatchInput();
+}
+
+void HXExecSubgraph::PropagateInputs()
+{
+    for (std::size_t i = 0; i < dataInputs_.size(); ++i)
+        dataInputs_[i]->PropagateInput(static_cast<int>(i));
+}
+
+void HXExecSubgraph::ComputeInitialValues()
+{
+    LatchInputs();
+    PropagateInputs();
+}

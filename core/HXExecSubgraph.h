@@ -1,0 +1,94 @@
+// The container and scheduler of one discrete-event subgraph: it owns the exec blocks, keeps
+// the gateways in the order of the subgraph block's ports, holds the clock and the calendar,
+// and runs events up to a given time. The run loop never moves the clock: every event run in
+// one step sees the host time, also one due within the tolerance beyond it.
+#pragma once
+
+#include "core/EventCalendar.h"
+#include "core/PortPeer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class DesEvent;
+class HXExecBlock;
+class KRBlock;
+
+class HXExecSubgraph {
+public:
+    HXExecSubgraph();
+    HXExecSubgraph(const HXExecSubgraph&) = delete;
+    HXExecSubgraph& operator=(const HXExecSubgraph&) = delete;
+    // Deletes the pending events first, then the exec blocks.
+    virtual ~HXExecSubgraph();
+
+    // Connections as the generated executable's tables know them; the base has none.
+    virtual PortPeer GetEntityInportSource(HXExecBlock* block, int port);
+    virtual PortPeer GetEntityOutportDestination(HXExecBlock* block, int port);
+    virtual PortPeer GetSignalInportSource(HXExecBlock* block, int port);
+    virtual PortPeer GetSignalOutportDestination(HXExecBlock* block, int port);
+    virtual double* GetOutputBuffer(HXExecBlock* block, int port);
+
+    // Building at link time. A block filed again under the same host block replaces (and
+    // deletes) the earlier one.
+    void AddExecBlock(KRBlock* hostBlock, std::unique_ptr<HXExecBlock> block);
+    HXExecBlock* FindExecBlock(KRBlock* hostBlock) const;  // null when none is filed
+    void AddDataInputGateway(HXExecBlock* gateway);
+    void AddDataOutputGateway(HXExecBlock* gateway);
+    void AddFcnCallInputGateway(HXExecBlock* gateway);
+    void AddFcnCallOutputGateway(HXExecBlock* gateway);
+    void AddStartBlock(HXExecBlock* block);
+    void SetSampleTimeIndexes(std::vector<std::int32_t> indexes);
+
+    // Scheduling and running.
+    double GetCurrentTime() const { return time_; }
+    void SetCurrentTime(double time) { time_ = time; }
+    // Takes the event. One with a NaN time or without a callback would stall or crash the
+    // run loop: it is deleted with its entity and a host diagnostic is raised.
+    void ScheduleEvent(DesEvent* event);
+    // Runs, in calendar order, every event due by t within a relative tolerance; each event
+    // leaves the calendar before its callback runs.
+    void RunEventsUntil(double t);
+    double GetNextEventTime() const;  // +infinity when nothing is pending
+    std::size_t GetNumPendingEvents() const { return calendar_.GetCount(); }
+    // Deletes every pending event with its entity.
+    void ClearEvents();
+
+    // Passes over the blocks, each in its list's order.
+    void ConnectBlocks();  // then deletes the events scheduled while connecting
+    void StartBlocks();    // then empties the start list
+    void TerminateBlocks();
+    void PauseBlocks();
+    void ContinueBlocks();
+    void LatchInputs();
+    void PropagateInputs();
+
+    // The initial-value pass: every data input is latched, then every one is propagated.
+    void ComputeInitialValues();
+    void SetInitialValuesDone(bool done) { initialValuesDone_ = done; }
+    bool AreInitialValuesDone() const { return initialValuesDone_; }
+
+    const std::vector<HXExecBlock*>& GetDataInputGateways() const { return dataInputs_; }
+    const std::vector<HXExecBlock*>& GetDataOutputGateways() const { return dataOutputs_; }
+    const std::vector<HXExecBlock*>& GetFcnCallInputGateways() const { return fcnCallInputs_; }
+    const std::vector<HXExecBlock*>& GetFcnCallOutputGateways() const { return fcnCallOutputs_; }
+    const std::vector<std::int32_t>& GetSampleTimeIndexes() const { return sampleTimeIndexes_; }
+
+private:
+    template <class Pass>
+    void ForEachBlock(Pass pass);
+
+    std::vector<HXExecBlock*> startList_;                        // started at the first hit
+    std::map<KRBlock*, std::unique_ptr<HXExecBlock>> blocks_;    // every exec block, owned
+    std::vector<HXExecBlock*> dataInputs_;      // host-to-discrete data gateways, port order
+    std::vector<HXExecBlock*> dataOutputs_;     // discrete-to-host data gateways
+    std::vector<HXExecBlock*> fcnCallInputs_;   // host-to-discrete function-call gateways
+    std::vector<HXExecBlock*> fcnCallOutputs_;  // discrete-to-host function-call gateways
+    double time_ = 0.0;                         // the clock every block reads
+    EventCalendar calendar_;                    // pending events; they belong to nobody
+    std::vector<std::int32_t> sampleTimeIndexes_;  // host sample-time index per data input
+    bool initialValuesDone_ = false;            // first-hit work has run
+};
