@@ -88,7 +88,9 @@ void HXExecSubgraph::ScheduleEvent(DesEvent* event)
 // Hot loop, guarded by the hold-model benchmark in bench/engine_bench.cpp.
 void HXExecSubgraph::RunEventsUntil(double t)
 {
-    const double limit = t * kRunTolerance;
+    // Dividing for negative times widens the limit there too, so that an event due at a
+    // negative host time is not left pending at that time for ever.
+    const double limit = t >= 0.0 ? t * kRunTolerance : t / kRunTolerance;
     while (DesEvent* event = calendar_.First()) {
         if (!(limit >= event->GetTime()))
             return;
