@@ -5,7 +5,9 @@
 // (guarded by the engine benchmark, bench/engine_bench.cpp).
 #pragma once
 
+#include "core/DesEntity.h"
 #include "core/EventCallback.h"
+#include "core/EventPool.h"
 #include "core/EventResult.h"
 
 #include <boost/intrusive/set_hook.hpp>
@@ -13,15 +15,21 @@
 #include <cstddef>
 #include <cstdint>
 
-class DesEntity;
-
 class DesEvent {
 public:
     // Takes ownership of entity (may be null) and the next creation sequence number.
-    DesEvent(double time, std::int32_t priority, EventCallback* callback, DesEntity* entity);
+    DesEvent(double time, std::int32_t priority, EventCallback* callback, DesEntity* entity)
+        : time_(time), priority_(priority), sequence_(sequenceCounter_++), callback_(callback),
+          entity_(entity)
+    {
+    }
     DesEvent(const DesEvent&) = delete;  // two events must never own one entity
     DesEvent& operator=(const DesEvent&) = delete;
-    virtual ~DesEvent();
+    virtual ~DesEvent()
+    {
+        if (entity_ != nullptr)
+            entity_->Release();
+    }
 
     // Runs the callback with this event; neither deletes it nor takes it out of a calendar.
     EventResult Execute() { return callback_->Invoke(this); }
@@ -46,18 +54,38 @@ public:
     std::int32_t GetInstanceNumber() const { return instance_; }
     std::uint64_t GetSequenceNumber() const { return sequence_; }
 
-    static void* operator new(std::size_t size);
-    static void operator delete(void* event, std::size_t size);
+    // Subclasses of other sizes (tests, blocks' own event kinds) use the heap, and so do
+    // sanitizer builds, so that a use after delete is still caught.
+    static void* operator new(std::size_t size)
+    {
+        return kPooled && size == sizeof(DesEvent) ? EventPool::Allocate() : ::operator new(size);
+    }
+    static void operator delete(void* event, std::size_t size)
+    {
+        if (kPooled && size == sizeof(DesEvent))
+            EventPool::Free(event);
+        else
+            ::operator delete(event);
+    }
 
 private:
     friend class EventCalendar;
 
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kPooled = false;
+#else
+    static constexpr bool kPooled = true;
+#endif
+    static inline std::uint64_t sequenceCounter_ = 1;  // process-wide, never reset
+
+    // The tree walk reads the time, the links and on ties the priority and sequence number:
+    // they come first, within one cache line of the pool's aligned slots.
     double time_;                    // when the event is due
+    boost::intrusive::set_member_hook<> calendarHook_;  // links the event into one calendar
     std::int32_t priority_;          // smaller runs first at equal time
     std::int32_t instance_ = 0;      // per-run number; 0 until assigned
+    std::uint64_t sequence_;         // creation order; 64 bits never wrap in practice
     EventCallback* callback_;        // not owned: a member of the scheduling block
     DesEntity* entity_;              // owned; null when the event carries none
     double value_ = 0.0;             // signal value attached by signal-driven executions
-    std::uint64_t sequence_;         // creation order; 64 bits never wrap in practice
-    boost::intrusive::set_member_hook<> calendarHook_;  // links the event into one calendar
 };

@@ -1,6 +1,9 @@
 // The pending events of one exec subgraph in EventOrder: a balanced tree threaded through the
 // events themselves, so that inserting allocates nothing and the earliest event is at hand in
 // constant time. The calendar never owns its events; an event is in at most one calendar.
+// Keys are unique by construction (no two events share a sequence number), so inserting skips
+// the uniqueness test, which costs a quarter of the run loop's time at small sizes
+// (bench/engine_bench.cpp).
 #pragma once
 
 #include "core/DesEvent.h"
@@ -17,7 +20,7 @@ public:
     EventCalendar& operator=(const EventCalendar&) = delete;
     ~EventCalendar() { set_.clear(); }
 
-    void Insert(DesEvent* event) { set_.insert_unique(*event); }
+    void Insert(DesEvent* event) { set_.insert(*event); }
     // The earliest event, or null when the calendar is empty.
     DesEvent* First() { return set_.empty() ? nullptr : &*set_.begin(); }
     const DesEvent* First() const { return set_.empty() ? nullptr : &*set_.begin(); }
@@ -32,7 +35,7 @@ public:
 private:
     using Hook = boost::intrusive::member_hook<DesEvent, boost::intrusive::set_member_hook<>,
                                                &DesEvent::calendarHook_>;
-    using Set = boost::intrusive::set<DesEvent, Hook, boost::intrusive::compare<EventOrder>>;
+    using Set = boost::intrusive::multiset<DesEvent, Hook, boost::intrusive::compare<EventOrder>>;
 
     Set set_;  // points to, never owns, the pending events
 };

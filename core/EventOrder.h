@@ -7,17 +7,17 @@
 #include "core/DesEvent.h"
 
 struct EventOrder {
+    // Computed without branches: in the tree walk the time comparison is a coin toss, and a
+    // mispredicted branch per level costs more than reading the tie-breakers, which share the
+    // time's cache line (guarded by bench/engine_bench.cpp).
     bool operator()(const DesEvent& a, const DesEvent& b) const
     {
-        if (a.GetTime() < b.GetTime())
-            return true;
-        if (a.GetTime() > b.GetTime())
-            return false;
-        if (a.GetPriority() != b.GetPriority())
-            return a.GetPriority() < b.GetPriority();
-        if (a.GetSequenceNumber() != b.GetSequenceNumber())
-            return a.GetSequenceNumber() < b.GetSequenceNumber();
-        return &a > &b;
+        const bool sequenceFirst =
+            (a.GetSequenceNumber() < b.GetSequenceNumber()) |
+            ((a.GetSequenceNumber() == b.GetSequenceNumber()) & (&a > &b));
+        const bool priorityFirst = (a.GetPriority() < b.GetPriority()) |
+                                   ((a.GetPriority() == b.GetPriority()) & sequenceFirst);
+        return (a.GetTime() < b.GetTime()) | ((a.GetTime() == b.GetTime()) & priorityFirst);
     }
     bool operator()(const DesEvent* a, const DesEvent* b) const { return (*this)(*a, *b); }
 };

@@ -67,22 +67,16 @@ void HXExecSubgraph::SetSampleTimeIndexes(std::vector<std::int32_t> indexes)
     sampleTimeIndexes_ = std::move(indexes);
 }
 
-void HXExecSubgraph::ScheduleEvent(DesEvent* event)
+void HXExecSubgraph::RefuseEvent(DesEvent* event)
 {
+    const std::string what = DescribeEvent(*event);
     const EventCallback* callback = event->GetCallback();
-    if (callback == nullptr || !callback->IsSet()) {
-        const std::string what = DescribeEvent(*event);
-        delete event;
-        RaiseEngineError("Halvex:EventWithoutCallback", "Cannot schedule " + what +
-                                                            ": it has no callback to run.");
-    }
-    if (std::isnan(event->GetTime())) {
-        const std::string what = DescribeEvent(*event);
-        delete event;
-        RaiseEngineError("Halvex:InvalidEventTime",
-                         "Cannot schedule " + what + " at time NaN.");
-    }
-    calendar_.Insert(event);
+    const bool hasCallback = callback != nullptr && callback->IsSet();
+    delete event;
+    if (!hasCallback)
+        RaiseEngineError("Halvex:EventWithoutCallback",
+                         "Cannot schedule " + what + ": it has no callback to run.");
+    RaiseEngineError("Halvex:InvalidEventTime", "Cannot schedule " + what + " at time NaN.");
 }
 
 // Hot loop, guarded by the hold-model benchmark in bench/engine_bench.cpp.

@@ -7,6 +7,7 @@
 #include "core/EventCalendar.h"
 #include "core/PortPeer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -48,7 +49,13 @@ public:
     void SetCurrentTime(double time) { time_ = time; }
     // Takes the event. One with a NaN time or without a callback would stall or crash the
     // run loop: it is deleted with its entity and a host diagnostic is raised.
-    void ScheduleEvent(DesEvent* event);
+    void ScheduleEvent(DesEvent* event)
+    {
+        const EventCallback* callback = event->GetCallback();
+        if (callback == nullptr || !callback->IsSet() || std::isnan(event->GetTime()))
+            RefuseEvent(event);
+        calendar_.Insert(event);
+    }
     // Runs, in calendar order, every event due by t within a relative tolerance; each event
     // leaves the calendar before its callback runs.
     void RunEventsUntil(double t);
@@ -78,6 +85,7 @@ public:
     const std::vector<std::int32_t>& GetSampleTimeIndexes() const { return sampleTimeIndexes_; }
 
 private:
+    [[noreturn]] void RefuseEvent(DesEvent* event);
     template <class Pass>
     void ForEachBlock(Pass pass);
 
