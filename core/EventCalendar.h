@@ -1,9 +1,9 @@
 // The pending events of one exec subgraph in EventOrder: a balanced tree threaded through the
 // events themselves, so that inserting allocates nothing and the earliest event is at hand in
 // constant time. The calendar never owns its events; an event is in at most one calendar.
-// Keys are unique by construction (no two events share a sequence number), so inserting skips
-// the uniqueness test, which costs a quarter of the run loop's time at small sizes
-// (bench/engine_bench.cpp).
+// Keys are unique by construction (no two events share a sequence number, and EventOrder is
+// total over distinct events), so inserting skips the uniqueness test, which cost about a
+// third of the hold model's time at 10 pending events (bench/engine_bench.cpp).
 #pragma once
 
 #include "core/DesEvent.h"

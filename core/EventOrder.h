@@ -7,17 +7,19 @@
 #include "core/DesEvent.h"
 
 struct EventOrder {
-    // Computed without branches: in the tree walk the time comparison is a coin toss, and a
-    // mispredicted branch per level costs more than reading the tie-breakers, which share the
-    // time's cache line (guarded by bench/engine_bench.cpp).
+    // Walking down the tree, ties in time are the exception: the walk branches on them
+    // predictably and selects the child from the time comparison without a branch
+    // (guarded by bench/engine_bench.cpp).
     bool operator()(const DesEvent& a, const DesEvent& b) const
     {
-        const bool sequenceFirst =
-            (a.GetSequenceNumber() < b.GetSequenceNumber()) |
-            ((a.GetSequenceNumber() == b.GetSequenceNumber()) & (&a > &b));
-        const bool priorityFirst = (a.GetPriority() < b.GetPriority()) |
-                                   ((a.GetPriority() == b.GetPriority()) & sequenceFirst);
-        return (a.GetTime() < b.GetTime()) | ((a.GetTime() == b.GetTime()) & priorityFirst);
+        if (__builtin_expect(a.GetTime() == b.GetTime(), 0)) {
+            if (a.GetPriority() != b.GetPriority())
+                return a.GetPriority() < b.GetPriority();
+            if (a.GetSequenceNumber() != b.GetSequenceNumber())
+                return a.GetSequenceNumber() < b.GetSequenceNumber();
+            return &a > &b;
+        }
+        return a.GetTime() < b.GetTime();
     }
     bool operator()(const DesEvent* a, const DesEvent* b) const { return (*this)(*a, *b); }
 };

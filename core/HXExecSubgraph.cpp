@@ -5,7 +5,6 @@
 #include "core/HXExecBlock.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 // Events due within 128 units in the last place beyond the host time run in its step.
@@ -91,12 +90,6 @@ void HXExecSubgraph::RunEventsUntil(double t)
         calendar_.EraseFirst();
         event->Execute();
     }
-}
-
-double HXExecSubgraph::GetNextEventTime() const
-{
-    const DesEvent* first = calendar_.First();
-    return first != nullptr ? first->GetTime() : std::numeric_limits<double>::infinity();
 }
 
 void HXExecSubgraph::ClearEvents()

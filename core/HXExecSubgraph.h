@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -59,7 +60,12 @@ public:
     // Runs, in calendar order, every event due by t within a relative tolerance; each event
     // leaves the calendar before its callback runs.
     void RunEventsUntil(double t);
-    double GetNextEventTime() const;  // +infinity when nothing is pending
+    // +infinity when nothing is pending.
+    double GetNextEventTime() const
+    {
+        const DesEvent* first = calendar_.First();
+        return first != nullptr ? first->GetTime() : std::numeric_limits<double>::infinity();
+    }
     std::size_t GetNumPendingEvents() const { return calendar_.GetCount(); }
     // Deletes every pending event with its entity.
     void ClearEvents();
