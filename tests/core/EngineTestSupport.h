@@ -248,8 +248,9 @@ private:
     bool IsBlocked(DesEvent*&, int) { return Full(); }
     bool Receive(DesEvent*& event, int)
     {
-        if (store_.Push(event) == 0)
-            return true;  // never: IsBlocked was asked first
+        const std::size_t before = store_.GetCount();
+        if (store_.Push(event) == before)
+            return true;  // full: the sender did not ask IsBlocked and keeps the event
         event = nullptr;
         Forward();
         return Full();

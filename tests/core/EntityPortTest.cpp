@@ -194,6 +194,21 @@ TEST_F(LinkedPairTest, AHiddenPortIsNotConnected)
     EXPECT_FALSE(sink.In().IsConnected());
 }
 
+TEST_F(LinkedPairTest, ABlockedReceiverLeavesTheEntityWithTheSenderUntilItPulls)
+{
+    subgraph.ConnectBlocks();
+    sink.SetOpen(false);
+    source.GenerateAt(1.0);
+    subgraph.SetCurrentTime(1.0);
+    subgraph.RunEventsUntil(1.0);
+    EXPECT_EQ(sink.Arrivals(), 0);
+    EXPECT_EQ(source.Pending(), 1u);
+    sink.SetOpen(true);
+    subgraph.RunEventsUntil(1.0);
+    EXPECT_EQ(sink.Arrivals(), 1);
+    EXPECT_EQ(source.Pending(), 0u);
+}
+
 TEST_F(LinkedPairTest, ConnectionListsNameTheFirstPeerOfEachPort)
 {
     subgraph.ConnectBlocks();
