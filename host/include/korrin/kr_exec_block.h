@@ -1,6 +1,7 @@
 // Host execution objects: what the host runs for each block during a simulation.
 #pragma once
 
+#include <korrin/kn_diagnostics.h>
 #include <korrin/kn_sample_time.h>
 
 #include <vector>
