@@ -96,13 +96,14 @@ void KRSimulation::indexSampleTimes()
 
     sampleTimes_.clear();
     for (const knSampleTime& ts : rates) {
+        const knSampleTimeKind kind = knGetTsKind(ts);
         double n = 0.0;
-        if (knGetTsKind(ts) == knSampleTimeKind::Discrete) {
+        if (kind == knSampleTimeKind::Discrete) {
             n = std::ceil((startTime_ - ts.offset) / ts.period);
             if (ts.offset + (n - 1.0) * ts.period >= startTime_ - hitTolerance(startTime_))
                 n -= 1.0;
         }
-        sampleTimes_.push_back({ts, nullptr, n, ts.offset + n * ts.period});
+        sampleTimes_.push_back({ts, kind, nullptr, n, ts.offset + n * ts.period});
     }
     for (const auto& block : blocks_) {
         block->sampleTimeIdx_.clear();
@@ -113,7 +114,7 @@ void KRSimulation::indexSampleTimes()
             if (kind == knSampleTimeKind::Variable) {
                 if (variableIdx < 0) {
                     variableIdx = getNumSampleTimes();
-                    sampleTimes_.push_back({*ts, block.get(), 0.0, infinity});
+                    sampleTimes_.push_back({*ts, kind, block.get(), 0.0, infinity});
                 }
                 idx = variableIdx;
             } else if (kind != knSampleTimeKind::Triggered) {
@@ -187,7 +188,7 @@ void KRSimulation::continueRun()
     }
 }
 
-// Guarded by the benchmark of the host loop: no allocation per step.
+// The inner loop of every run (BM_HostLoop): no allocation per step.
 void KRSimulation::runSteps()
 {
     for (;;) {
@@ -212,16 +213,17 @@ void KRSimulation::runStep()
     const double due = time_ + hitTolerance(time_);
     for (size_t k = 0; k < sampleTimes_.size(); ++k) {
         const ModelSampleTime& st = sampleTimes_[k];
-        switch (knGetTsKind(st.ts)) {
+        switch (st.kind) {
         case knSampleTimeKind::ZOHContinuous: taskHit_[k] = 1; break;
-        case knSampleTimeKind::Variable: taskHit_[k] = st.variableOwner->varTsNextHitTime_ <= due; break;
+        case knSampleTimeKind::Variable:
+            taskHit_[k] = st.variableOwner->varTsNextHitTime_ <= due;
+            // A variable hit is used up when taken; the object asks again for its next one.
+            if (taskHit_[k])
+                st.variableOwner->varTsNextHitTime_ = infinity;
+            break;
         default: taskHit_[k] = st.nextHit <= due; break;
         }
     }
-    // A variable hit is used up when taken; the object asks again for its next one.
-    for (const ModelSampleTime& st : sampleTimes_)
-        if (st.variableOwner && st.variableOwner->varTsNextHitTime_ <= due)
-            st.variableOwner->varTsNextHitTime_ = infinity;
     hitBlocks_.clear();
     for (const auto& block : blocks_)
         if (hasHit(*block))
@@ -231,7 +233,7 @@ void KRSimulation::runStep()
     for (KRExecBlock* block : hitBlocks_)
         block->Update();
     for (ModelSampleTime& st : sampleTimes_) {
-        if (st.variableOwner || knGetTsKind(st.ts) != knSampleTimeKind::Discrete)
+        if (st.kind != knSampleTimeKind::Discrete)
             continue;
         while (st.nextHit <= due) {
             st.hitCount += 1.0;
@@ -253,10 +255,9 @@ double KRSimulation::nextStepTime() const
     const double due = time_ + hitTolerance(time_);
     double next = infinity;
     for (const ModelSampleTime& st : sampleTimes_) {
-        const knSampleTimeKind kind = knGetTsKind(st.ts);
-        const double hit = kind == knSampleTimeKind::Variable ? st.variableOwner->varTsNextHitTime_
-                           : kind == knSampleTimeKind::Discrete ? st.nextHit
-                                                                : infinity;
+        const double hit = st.kind == knSampleTimeKind::Variable ? st.variableOwner->varTsNextHitTime_
+                           : st.kind == knSampleTimeKind::Discrete ? st.nextHit
+                                                                   : infinity;
         if (hit > due)
             next = std::min(next, hit);
     }

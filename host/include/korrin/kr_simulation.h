@@ -59,6 +59,7 @@ private:
     enum class State { Building, Running, Paused, Terminated };
     struct ModelSampleTime {
         knSampleTime ts;
+        knSampleTimeKind kind;       // of ts
         KRExecBlock* variableOwner;  // the object whose variable hits these are; else null
         double hitCount;             // discrete: index n of the next hit
         double nextHit;              // discrete: offset + hitCount * period
