@@ -171,7 +171,7 @@ void KRSimulation::pause()
 {
     if (state_ == State::Terminated)
         knRaise("Korrin:SimulationTerminated", "A terminated simulation cannot pause.");
-    pauseRequested_ = true;
+    pauseRequested_ = state_ != State::Paused;
 }
 
 void KRSimulation::continueRun()

@@ -165,6 +165,7 @@ TEST_F(SimulationTest, PauseAndContinueReachEveryBlock)
     EXPECT_EQ(log.count("b:Status0"), 1);
     EXPECT_EQ(log.count("a:Terminate"), 0);
 
+    sim.pause();  // already paused: nothing more
     log.calls.clear();
     sim.continueRun();
     EXPECT_THAT(log.calls, ElementsAre("a:Status1", "b:Status1", "a:Output@3", "b:Output@3", "a:Update@3",
@@ -301,6 +302,7 @@ TEST_F(SimulationTest, MisuseRaisesClearErrors)
     sim.run();
     expectRaises([&] { sim.run(); }, "Korrin:SimulationStarted");
     expectRaises([&] { add(sim, "late", {discrete(1.0)}); }, "Korrin:SimulationStarted");
+    expectRaises([&] { sim.pause(); }, "Korrin:SimulationTerminated");
 
     ToyBlock detached("detached", log);
     expectRaises([&] { detached.getCurrentTime(); }, "Korrin:NotInSimulation");

@@ -24,8 +24,9 @@ struct knSimBlock_tag {
     const knSampleTimePtr& getBlockSampleTime(int j) const;
     int getBlockSampleTimeIdx(int j) const;  // its index in the model's table; -1 when triggered
 
-    // Variable sample time: the block runs next at the time it last asked for (it starts at the
-    // start time). NaN raises "Korrin:InvalidNextHitTime"; infinity means no further hit.
+    // Variable sample time: the block runs next at the time it last asked for (at first the start
+    // time; a time not after the current step means the next step). A hit taken is used up.
+    // NaN raises "Korrin:InvalidNextHitTime"; infinity means no further hit.
     void setVarTsNextHitTime(double t);
     double getVarTsNextHitTime() const { return varTsNextHitTime_; }
 

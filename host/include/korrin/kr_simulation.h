@@ -41,7 +41,8 @@ public:
     // Running. run raises "Korrin:SimulationStarted" when called twice and continueRun
     // "Korrin:SimulationNotPaused" unless the run is paused.
     void run();          // from the start until the stop time or a pause
-    void pause();        // the run pauses after the current step; every object sees status 0
+    void pause();        // the run pauses after the current step; every object sees status 0.
+                         // Nothing when paused; "Korrin:SimulationTerminated" after the end
     void continueRun();  // every object sees status 1, then the run goes on
 
     // Queries
