@@ -5,21 +5,22 @@
 
 const char* const kRNGParameterErrorId = "Halvex:InvalidRNGParameter";
 
-// z[0..31] the lag table, multiples of 2^-53 in [0, 1); z[32] the borrow, 0 or 2^-53;
-// z[33] the table index; z[34] the xorshift word. Index and word are kept as doubles
-// (both convert exactly) so the state is one flat block of 35 doubles.
+namespace {
+constexpr uint32_t kLags = 32;
+constexpr double kUlp53 = 0x1p-53;
+constexpr double kIntegerTolerance = 0x1p-52;
+}  // namespace
+
+// The lag table, borrow, index and xorshift word of the core. Index and word are whole
+// numbers kept as integers, which keeps conversions off the draw path.
 struct RNGState {
-    double z[35];
+    double lags[kLags];  // each a multiple of 2^-53 in [0, 1)
+    double borrow;    // 0 or 2^-53, subtracted by the next draw
+    uint32_t index;   // the lag the next draw replaces, 0 to 31
+    uint32_t word;    // xorshift word mixed into the next draw
 };
 
 namespace {
-
-constexpr int kLags = 32;
-constexpr int kBorrow = 32;
-constexpr int kIndex = 33;
-constexpr int kWord = 34;
-constexpr double kUlp53 = 0x1p-53;
-constexpr double kIntegerTolerance = 0x1p-52;
 
 uint32_t xorshift(uint32_t j)
 {
@@ -57,17 +58,18 @@ void seedState(RNGState& state, int32_t seed)
     // Zero would leave the xorshift word at zero for ever.
     const uint32_t start = seed == 0 ? 0x80000000u : static_cast<uint32_t>(seed);
     uint32_t j = start;
-    for (int k = 0; k < kLags; ++k) {
+    for (uint32_t k = 0; k < kLags; ++k) {
         uint64_t acc = 0;
         for (int bit = 0; bit < 53; ++bit) {
             j = xorshift(j);
             acc = 2 * acc + ((j >> 19) & 1u);
         }
-        state.z[k] = static_cast<double>(acc) * kUlp53;
+        state.lags[k] = static_cast<double>(acc) * kUlp53;
     }
-    state.z[kBorrow] = 0.0;
-    state.z[kIndex] = 0.0;
-    state.z[kWord] = static_cast<double>(start);
+    state.borrow = 0.0;
+    state.index = 0;
+    // The draws start from the seed's word, not from the word the table filling reached.
+    state.word = start;
 }
 
 }  // namespace
@@ -90,18 +92,18 @@ double RNGBase::Uniform(double a, double b)
 {
     if (!state_)
         Reset();
-    double* z = state_->z;
-    int i = static_cast<int>(z[kIndex]) & 31;
-    uint32_t j = static_cast<uint32_t>(z[kWord]);
+    RNGState& s = *state_;
+    uint32_t i = s.index;
+    uint32_t j = s.word;
 
-    double x = z[(i + 20) % kLags] - z[(i + 5) % kLags] - z[kBorrow];
+    double x = s.lags[(i + 20) % kLags] - s.lags[(i + 5) % kLags] - s.borrow;
     if (x < 0.0) {
         x += 1.0;
-        z[kBorrow] = kUlp53;
+        s.borrow = kUlp53;
     } else {
-        z[kBorrow] = 0.0;
+        s.borrow = 0.0;
     }
-    z[i] = x;
+    s.lags[i] = x;
     i = (i + 1) % kLags;
 
     // Only the returned number is mixed; the table keeps x. The low word takes the xorshift
@@ -112,8 +114,8 @@ double RNGBase::Uniform(double a, double b)
     bits ^= static_cast<uint64_t>(j & 0xFFFFFu) << 32;
     const double u = fromBits(bits);
 
-    z[kIndex] = i;
-    z[kWord] = j;
+    s.index = i;
+    s.word = j;
     const double width = b - a;
     return u * width + a;
 }

@@ -28,8 +28,6 @@ public:
     // its stored seed (hot path, guarded by bench/rng_bench.cpp).
     virtual double Draw() = 0;
 
-    int GetSeed() const { return seed_; }
-
 protected:
     // The core's next number, mapped from [0, 1) to [a, b).
     double Uniform(double a, double b);

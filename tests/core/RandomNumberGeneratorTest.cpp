@@ -111,7 +111,6 @@ TEST(RandomNumberGenerator, SeedReplacesTheSeedThatResetStartsFrom)
 {
     RNGUniformContinuous rng(5, 0.0, 1.0);
     rng.Seed(12345);
-    EXPECT_EQ(rng.GetSeed(), 12345);
     rng.Draw();
     rng.Reset();
     EXPECT_EQ(rng.Draw(), kSequences[0].first[0]);
