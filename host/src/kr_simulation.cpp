@@ -235,7 +235,17 @@ void KRSimulation::runStep()
     for (ModelSampleTime& st : sampleTimes_) {
         if (st.kind != knSampleTimeKind::Discrete)
             continue;
-        while (st.nextHit <= due) {
+        if (st.nextHit > due)
+            continue;
+        // A rate finer than the tolerance would merge its hits into ever more steps.
+        if (st.ts.period <= hitTolerance(time_))
+            knRaise("Korrin:InvalidSampleTime", "The sample time " + std::to_string(st.ts.period) +
+                                                    " is too small for the simulation time " +
+                                                    std::to_string(time_) + ".");
+        // Counting hits keeps long runs free of drift; the jump passes hits that rounding merged.
+        st.hitCount = std::max(st.hitCount + 1.0, std::floor((due - st.ts.offset) / st.ts.period) + 1.0);
+        st.nextHit = st.ts.offset + st.hitCount * st.ts.period;
+        if (st.nextHit <= due) {
             st.hitCount += 1.0;
             st.nextHit = st.ts.offset + st.hitCount * st.ts.period;
         }

@@ -36,6 +36,8 @@ struct RateCase {
     std::vector<double> probeOutputs;
 };
 
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+
 class RateTest : public SimulationTest, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(RateTest, BlockRunsAtItsHits)
@@ -71,6 +73,19 @@ TEST_F(SimulationTest, RatesThatMeetByRoundingShareOneStep)
     sim.run();
     EXPECT_EQ(log.timesOf("tenth:Output").size(), 4u);
     EXPECT_EQ(log.timesOf("third:Output").size(), 2u);
+}
+
+TEST_F(SimulationTest, PeriodTooSmallForTheTimeEndsTheRunInsteadOfHanging)
+{
+    KRSimulation sim(1.0e6, 2.0e6);
+    add(sim, "tiny", {discrete(1.0e-12)});
+    try {
+        sim.run();
+        FAIL() << "the run did not stop";
+    } catch (const knsvDiagnosticException& e) {
+        EXPECT_EQ(e.identifier(), "Korrin:InvalidSampleTime");
+    }
+    EXPECT_EQ(log.count("tiny:Terminate"), 1);
 }
 
 TEST_F(SimulationTest, VariableSampleTimeRunsAtTheTimesItAsksFor)
