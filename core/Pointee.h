@@ -18,6 +18,8 @@ protected:
 private:
     template <class T>
     friend class PointeeRef;
+    // Out of line: inlined releases keep only the decrement and a call.
+    static void Destroy(Pointee* object);
 
     int count_ = 0;   // number of PointeeRef holders
 };

@@ -37,9 +37,9 @@ public:
     }
     void Release()
     {
-        if (object_ && --object_->count_ == 0)
-            delete object_;
-        object_ = nullptr;
+        T* object = std::exchange(object_, nullptr);
+        if (object && --object->count_ == 0)
+            Pointee::Destroy(object);
     }
 
     T* Get() const { return object_; }
