@@ -113,12 +113,6 @@ DesData& DesData::operator=(const DesData& other)
     return *this;
 }
 
-DesData::~DesData()
-{
-    buffer_.Release();
-    info_.Release();
-}
-
 const double* DesData::GetData(int index) const
 {
     return buffer_ ? buffer_->GetData() + index : nullptr;

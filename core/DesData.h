@@ -37,7 +37,8 @@ public:
     DesData(PointeeRef<DesDataInfo> info, const std::vector<double>& data);
     DesData(const DesData& other) = default;
     DesData& operator=(const DesData& other);
-    ~DesData();
+    // Members go in reverse order: the buffer first, then the description.
+    ~DesData() = default;
 
     // Double index, for reading; null when the value has no data.
     const double* GetData(int index) const;

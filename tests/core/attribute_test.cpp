@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -16,53 +17,49 @@ PointeeRef<AttribDef> DefFromScalar(int type, double value, bool readOnly = fals
     return CreateAttribDef("A", type, array.get(), readOnly);
 }
 
-// Calls every typed getter and setter of an attribute; true for each one that did not raise.
-std::vector<bool> TypedAccessThatWorks(Attribute& a)
-{
+struct TypedValues {
     DesData d;
     ZxArrayRef z;
     std::string s;
     PtrDoubleRef p;
     double x = 0;
     int i = 0;
-    auto works = [](auto call) {
+};
+
+// True for each call that did not raise.
+std::vector<bool> WhichWork(std::initializer_list<std::function<void()>> calls)
+{
+    std::vector<bool> works;
+    for (const auto& call : calls) {
         try {
             call();
-            return true;
+            works.push_back(true);
         } catch (const knsvDiagnosticException&) {
-            return false;
+            works.push_back(false);
         }
-    };
-    return {works([&] { a.GetDesData(d); }), works([&] { a.GetZxArray(z); }),
-            works([&] { a.GetString(s); }),  works([&] { a.GetPtrDouble(p); }),
-            works([&] { a.GetDouble(x); }),  works([&] { a.GetInt(i); }),
-            works([&] { a.SetDesData(d); }), works([&] { a.SetZxArray(z); }),
-            works([&] { a.SetString(s); }),  works([&] { a.SetPtrDouble(p); }),
-            works([&] { a.SetDouble(x); }),  works([&] { a.SetInt(i); })};
+    }
+    return works;
+}
+
+// Every typed getter, then every typed setter.
+std::vector<bool> TypedAccessThatWorks(Attribute& a)
+{
+    TypedValues v;
+    return WhichWork({[&] { a.GetDesData(v.d); }, [&] { a.GetZxArray(v.z); }, [&] { a.GetString(v.s); },
+                      [&] { a.GetPtrDouble(v.p); }, [&] { a.GetDouble(v.x); }, [&] { a.GetInt(v.i); },
+                      [&] { a.SetDesData(v.d); }, [&] { a.SetZxArray(v.z); }, [&] { a.SetString(v.s); },
+                      [&] { a.SetPtrDouble(v.p); }, [&] { a.SetDouble(v.x); }, [&] { a.SetInt(v.i); }});
 }
 
 std::vector<bool> TypedInitialAccessThatWorks(AttribDef& a)
 {
-    DesData d;
-    ZxArrayRef z;
-    std::string s;
-    PtrDoubleRef p;
-    double x = 0;
-    int i = 0;
-    auto works = [](auto call) {
-        try {
-            call();
-            return true;
-        } catch (const knsvDiagnosticException&) {
-            return false;
-        }
-    };
-    return {works([&] { a.GetInitialDesData(d); }), works([&] { a.GetInitialZxArray(z); }),
-            works([&] { a.GetInitialString(s); }),  works([&] { a.GetInitialPtrDouble(p); }),
-            works([&] { a.GetInitialDouble(x); }),  works([&] { a.GetInitialInt(i); }),
-            works([&] { a.SetInitialDesData(d); }), works([&] { a.SetInitialZxArray(z); }),
-            works([&] { a.SetInitialString(s); }),  works([&] { a.SetInitialPtrDouble(p); }),
-            works([&] { a.SetInitialDouble(x); }),  works([&] { a.SetInitialInt(i); })};
+    TypedValues v;
+    return WhichWork({[&] { a.GetInitialDesData(v.d); }, [&] { a.GetInitialZxArray(v.z); },
+                      [&] { a.GetInitialString(v.s); }, [&] { a.GetInitialPtrDouble(v.p); },
+                      [&] { a.GetInitialDouble(v.x); }, [&] { a.GetInitialInt(v.i); },
+                      [&] { a.SetInitialDesData(v.d); }, [&] { a.SetInitialZxArray(v.z); },
+                      [&] { a.SetInitialString(v.s); }, [&] { a.SetInitialPtrDouble(v.p); },
+                      [&] { a.SetInitialDouble(v.x); }, [&] { a.SetInitialInt(v.i); }});
 }
 
 // Slot order: DesData, host array, string, double pointer, double, int.

@@ -104,14 +104,16 @@ TEST(DesDataInfo, DimsRecordRoundTrip)
     EXPECT_EQ(record.numDims, 2);
 }
 
+// Two descriptions and whether a test holds for them.
+struct PairCase {
+    const char* name;
+    DesDataInfo a, b;
+    bool holds;
+};
+
 TEST(DesDataInfo, IsEqual)
 {
-    struct Case {
-        const char* name;
-        DesDataInfo a, b;
-        bool equal;
-    };
-    const Case cases[] = {
+    const PairCase cases[] = {
         {"same shape", Info(6, {2, 3}), Info(6, {2, 3}), true},
         {"data type is not compared", Info(2, {2}, 0, 0, 0), Info(2, {2}, 0, 0, 3), true},
         {"unknown widths skip dims", DesDataInfo(-1, 0, 0, 0, 1, std::vector<int>{5}.data()), Info(-1, {}), true},
@@ -125,19 +127,14 @@ TEST(DesDataInfo, IsEqual)
         {"width 0 with other number of dims", Info(0, {2, 0}), Info(0, {}), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.a.IsEqual(c.b), c.equal) << c.name;
-        EXPECT_EQ(c.b.IsEqual(c.a), c.equal) << c.name;
+        EXPECT_EQ(c.a.IsEqual(c.b), c.holds) << c.name;
+        EXPECT_EQ(c.b.IsEqual(c.a), c.holds) << c.name;
     }
 }
 
 TEST(DesDataInfo, IsDimsCompatible)
 {
-    struct Case {
-        const char* name;
-        DesDataInfo a, b;
-        bool compatible;
-    };
-    const Case cases[] = {
+    const PairCase cases[] = {
         {"equal dims", Info(6, {2, 3}), Info(6, {2, 3}), true},
         {"scalars", Info(1, {1}), Info(1, {1, 1}), true},
         {"vector against row", Info(3, {3}), Info(3, {1, 3}), true},
@@ -149,7 +146,7 @@ TEST(DesDataInfo, IsDimsCompatible)
         {"width 0 against vector", Info(0, {1}), Info(2, {2}), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.a.IsDimsCompatible(c.b), c.compatible) << c.name;
+        EXPECT_EQ(c.a.IsDimsCompatible(c.b), c.holds) << c.name;
 }
 
 TEST(DesDataInfo, IsVector)

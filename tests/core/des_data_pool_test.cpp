@@ -101,3 +101,18 @@ TEST(DesDataPoolRegistry, ByteSizeZeroIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesDataPoolRegistry, ReleaseEmptiesTheRegistry)
+{
+    const std::size_t byteSize = 4096 * 8;   // a size no other test holds values of
+    DesDataPool* pool = GetDesDataPool(byteSize);
+    for (int i = 0; i < 2; ++i)
+        pool->Allocate();   // the first chunk (2 elements) is used up: a second chunk exists
+    ASSERT_EQ(pool->GetNumChunks(), 2u);
+    ReleaseDesDataPools();
+    EXPECT_EQ(GetDesDataPool(byteSize)->GetNumChunks(), 1u);
+}
+
+}  // namespace

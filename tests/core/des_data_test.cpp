@@ -249,6 +249,13 @@ TEST(DesDataFromHost, ArraysNotOfClassDoubleAreRefused)
     EXPECT_DATA_MODEL_ERROR(DesData{static_cast<const zxArray*>(nullptr)});
 }
 
+TEST(DesDataFromHost, DimsBeyondTheIntRangeAreRefused)
+{
+    ZxArrayPtr array(zxCreateDoubleMatrix_730(0, zxSize(1) << 31, zxREAL));
+    ASSERT_TRUE(array);
+    EXPECT_DATA_MODEL_ERROR(DesData{array.get()});
+}
+
 TEST(DesDataToHost, RealScalarBecomesADoubleScalar)
 {
     ZxArrayPtr array(DesData(2.5).ToZxArray());
