@@ -311,8 +311,9 @@ zxSize zxGetM(const zxArray* array) { return array ? array->get_dimensions()[0] 
 
 zxSize zxGetN(const zxArray* array)
 {
-    zxSize m = zxGetM(array);
-    return m == 0 ? (array ? zxGetNumberOfElements(array) : 0) : zxGetNumberOfElements(array) / m;
+    const auto* dims = zxArrayAccess::Dims(array);
+    zxSize n = 0;
+    return dims && CountElements({dims->begin() + 1, dims->end()}, n) ? n : 0;
 }
 
 zxSize zxGetElementSize(const zxArray* array) { return ElementSizeOf(zxGetClassID(array)); }

@@ -62,6 +62,7 @@ TEST(ZxNumeric, DimsAreNormalisedToAtLeastTwoWithoutTrailingOnes)
         ASSERT_TRUE(a);
         std::vector<zxSize> got(zxGetDimensions(a.get()), zxGetDimensions(a.get()) + zxGetNumberOfDimensions(a.get()));
         EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(zxGetN(a.get()), c.expected.size() > 2 ? c.expected[1] * c.expected[2] : c.expected[1]);
     }
 }
 
@@ -106,6 +107,8 @@ TEST(ZxNumeric, EmptyArrayHasNoDataAndScalarZero)
 {
     Array a(zxCreateDoubleMatrix_730(0, 3, zxREAL));
     EXPECT_TRUE(zxIsEmpty(a.get()));
+    EXPECT_EQ(zxGetM(a.get()), 0u);
+    EXPECT_EQ(zxGetN(a.get()), 3u);
     EXPECT_EQ(zxGetPr(a.get()), nullptr);
     EXPECT_EQ(zxGetScalar(a.get()), 0.0);
 }
