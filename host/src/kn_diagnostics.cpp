@@ -73,3 +73,14 @@ void knsvReportAsWarning(const knsvDiagnosticPtr& diagnostic)
 
 const std::vector<knsvDiagnosticItem>& knsvReportedWarnings() { return warnings(); }
 void knsvClearReportedWarnings() { warnings().clear(); }
+
+void knAddErrorToQueue(knErrorQueue& queue, const knsvDiagnosticPtr& error)
+{
+    if (error)
+        queue.items_.insert(queue.items_.end(), error->items.begin(), error->items.end());
+}
+
+KRSVErrorException::KRSVErrorException(const knErrorQueue& queue)
+    : knsvDiagnosticException(std::make_shared<knsvDiagnostic>(knsvDiagnostic{queue.items()})), queue_(queue)
+{
+}

@@ -54,3 +54,27 @@ int knsvGetNumItemsInDiagnostic(const knsvDiagnosticPtr& diagnostic);
 void knsvReportAsWarning(const knsvDiagnosticPtr& diagnostic);
 const std::vector<knsvDiagnosticItem>& knsvReportedWarnings();
 void knsvClearReportedWarnings();
+
+// Gathers the errors of several steps so that they are raised together, in the order added.
+class knErrorQueue {
+public:
+    bool empty() const { return items_.empty(); }
+    const std::vector<knsvDiagnosticItem>& items() const { return items_; }
+
+private:
+    friend void knAddErrorToQueue(knErrorQueue& queue, const knsvDiagnosticPtr& error);
+    std::vector<knsvDiagnosticItem> items_;  // every item of every diagnostic added
+};
+
+// A null diagnostic or one without items adds nothing.
+void knAddErrorToQueue(knErrorQueue& queue, const knsvDiagnosticPtr& error);
+
+// The exception a whole error queue travels in; as a diagnostic it holds all the queue's items.
+class KRSVErrorException : public knsvDiagnosticException {
+public:
+    explicit KRSVErrorException(const knErrorQueue& queue);
+    const knErrorQueue& errorQueue() const { return queue_; }
+
+private:
+    knErrorQueue queue_;  // a copy of the queue raised
+};

@@ -1,0 +1,71 @@
+#include "core/DesDataValue.h"
+
+#include "core/DataModelError.h"
+#include "core/DesDataPool.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+double* TakeElement(std::size_t length, DesDataPool* pool)
+{
+    if (!pool || length > pool->GetElementSize())
+        ThrowDataModelError();
+    return static_cast<double*>(pool->Allocate());
+}
+
+}  // namespace
+
+DesDataValue::DesDataValue(std::size_t length, DesDataPool* pool)
+    : length_(length), data_(TakeElement(length, pool)), pool_(pool)
+{
+    std::memset(data_, 0, length_);
+}
+
+DesDataValue::DesDataValue(std::size_t length, const double* data, DesDataPool* pool)
+    : length_(length), data_(TakeElement(length, pool)), pool_(pool)
+{
+    CopyFrom(data);
+}
+
+DesDataValue::DesDataValue(std::size_t length, const std::vector<double>& data, DesDataPool* pool)
+    : length_(length), data_(nullptr), pool_(pool)
+{
+    if (data.size() * sizeof(double) != length)
+        ThrowDataModelError();
+    data_ = TakeElement(length, pool);
+    std::copy(data.begin(), data.end(), data_);
+}
+
+DesDataValue::DesDataValue(const DesDataValue& other)
+    : Pointee(other), length_(other.length_), data_(TakeElement(other.length_, other.pool_)),
+      pool_(other.pool_)
+{
+    CopyFrom(other.data_);
+}
+
+DesDataValue& DesDataValue::operator=(const DesDataValue& other)
+{
+    if (this != &other) {
+        if (other.length_ != length_)
+            ThrowDataModelError();
+        CopyFrom(other.data_);
+    }
+    return *this;
+}
+
+DesDataValue::~DesDataValue() { pool_->Free(data_); }
+
+void DesDataValue::Reset(std::size_t length, const double* data, DesDataPool* pool)
+{
+    double* fresh = TakeElement(length, pool);
+    pool_->Free(data_);
+    data_ = fresh;
+    length_ = length;
+    pool_ = pool;
+    CopyFrom(data);
+}
+
+void DesDataValue::CopyTo(double* destination) const { std::memcpy(destination, data_, length_); }
+void DesDataValue::CopyFrom(const double* source) { std::memcpy(data_, source, length_); }

@@ -1,0 +1,3 @@
+#include "core/Pointee.h"
+
+void Pointee::Destroy(Pointee* object) { delete object; }

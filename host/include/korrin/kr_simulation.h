@@ -1,0 +1,91 @@
+// One simulation run of host execution objects, from the start time to the stop time.
+#pragma once
+
+#include <korrin/kr_exec_block.h>
+
+#include <memory>
+#include <vector>
+
+// Runs execution objects in major steps. Each step runs, in the order the objects were added,
+// the Output of every object with a sample hit, then their Updates. A ZOH-continuous sample
+// time hits at every step, a discrete one at offset + n * period, a variable one at the time
+// its object last asked for; triggered objects run only when called. The next step is the
+// earliest next hit, and the last one is at the stop time. Hits within a relative 128 * 2^-52
+// of a step's time belong to that step, so rates that meet by rounding run together.
+//
+// The model's sample-time table: ZOH-continuous first, then the discrete rates by period and
+// offset, then one variable entry per object that has one; sample time k runs in task k.
+//
+// Start, Initialize and Enable run once each on every object before the first step, Terminate
+// once on every object at the end, also when anything raised before; the first error reaches
+// the caller, errors raised by Terminate after it are reported as warnings.
+class KRSimulation {
+public:
+    // Raises "Korrin:InvalidSimulationTime" unless both times are finite and start <= stop.
+    KRSimulation(double startTime, double stopTime);
+    KRSimulation(const KRSimulation&) = delete;
+    KRSimulation& operator=(const KRSimulation&) = delete;
+    ~KRSimulation();  // terminates a run left paused; destroys every object
+
+    // Building, before the run. Raises "Korrin:InvalidSampleTime" for a null, invalid or still
+    // inherited sample time and "Korrin:SimulationStarted" once the run has begun.
+    template <class Block>
+    Block& addExecBlock(std::unique_ptr<Block> block, const std::vector<knSampleTimePtr>& sampleTimes)
+    {
+        Block& added = *block;
+        addBlock(std::move(block), sampleTimes);
+        return added;
+    }
+    void setHitFlagMode(int mode);  // 1 (the default): per-task hit flags are kept
+
+    // Running. run raises "Korrin:SimulationStarted" when called twice and continueRun
+    // "Korrin:SimulationNotPaused" unless the run is paused.
+    void run();          // from the start until the stop time or a pause
+    void pause();        // the run pauses after the current step; every object sees status 0.
+                         // Nothing when paused; "Korrin:SimulationTerminated" after the end
+    void continueRun();  // every object sees status 1, then the run goes on
+
+    // Queries
+    double getStartTime() const { return startTime_; }
+    double getStopTime() const { return stopTime_; }
+    double getCurrentTime() const { return time_; }  // the current step, or the last one run
+    bool isPaused() const { return state_ == State::Paused; }
+    bool isTerminated() const { return state_ == State::Terminated; }
+    int getNumSampleTimes() const { return static_cast<int>(sampleTimes_.size()); }
+    int getSampleTimeTaskIdx(int sampleTimeIdx) const;  // raises "Korrin:IndexOutOfRange"
+    int getHitFlagMode() const { return hitFlagMode_; }
+    bool isTaskHit(int task) const;                     // raises "Korrin:IndexOutOfRange"
+
+private:
+    enum class State { Building, Running, Paused, Terminated };
+    struct ModelSampleTime {
+        knSampleTime ts;
+        knSampleTimeKind kind;       // of ts
+        KRExecBlock* variableOwner;  // the object whose variable hits these are; else null
+        double hitCount;             // discrete: index n of the next hit
+        double nextHit;              // discrete: offset + hitCount * period
+    };
+
+    void addBlock(std::unique_ptr<KRExecBlock> block, const std::vector<knSampleTimePtr>& sampleTimes);
+    void indexSampleTimes();
+    void runSteps();
+    void runStep();
+    bool hasHit(const KRExecBlock& block) const;
+    double nextStepTime() const;
+    template <class Operation>
+    void forEachBlock(Operation operation);
+    void terminate(bool afterError);
+    void terminateAfterError();  // unless the error came from terminating
+
+    double startTime_;
+    double stopTime_;
+    double time_;                                      // of the current or last step
+    double nextTime_;                                  // of the step a paused run goes on with
+    State state_ = State::Building;
+    bool pauseRequested_ = false;
+    int hitFlagMode_ = 1;
+    std::vector<std::unique_ptr<KRExecBlock>> blocks_;  // owned, in sorted order
+    std::vector<ModelSampleTime> sampleTimes_;         // the model's table
+    std::vector<char> taskHit_;                        // per task: hit in the current step
+    std::vector<KRExecBlock*> hitBlocks_;              // of the current step; reserved before the run
+};

@@ -1,0 +1,299 @@
+#include <korrin/kr_simulation.h>
+
+#include "kn_raise.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace {
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// Hits this close to a step's time belong to the step.
+double hitTolerance(double t) { return 128.0 * DBL_EPSILON * std::max(1.0, std::fabs(t)); }
+
+// The order of the model's table of rates.
+bool sortsBefore(const knSampleTime& a, const knSampleTime& b)
+{
+    const bool aZoh = knGetTsKind(a) == knSampleTimeKind::ZOHContinuous;
+    const bool bZoh = knGetTsKind(b) == knSampleTimeKind::ZOHContinuous;
+    if (aZoh != bZoh)
+        return aZoh;
+    return a.period != b.period ? a.period < b.period : a.offset < b.offset;
+}
+
+bool sameRate(const knSampleTime& a, const knSampleTime& b)
+{
+    return a.period == b.period && a.offset == b.offset;
+}
+
+// Errors after the first one must not be lost; the host shows them as warnings.
+void reportAsWarning(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const knsvDiagnosticException& e) {
+        knsvReportAsWarning(std::make_shared<knsvDiagnostic>(e.diagnostic()));
+    } catch (const std::exception& e) {
+        knsvReportAsWarning(knsvCreateDiagnosticFromIdAndMsg("Korrin:TerminateError", e.what()));
+    } catch (...) {
+        knsvReportAsWarning(knsvCreateDiagnosticFromIdAndMsg("Korrin:TerminateError", "Unknown error."));
+    }
+}
+}  // namespace
+
+KRSimulation::KRSimulation(double startTime, double stopTime)
+    : startTime_(startTime), stopTime_(stopTime), time_(startTime), nextTime_(startTime)
+{
+    if (!std::isfinite(startTime) || !std::isfinite(stopTime) || startTime > stopTime)
+        knRaise("Korrin:InvalidSimulationTime",
+                "The start time " + std::to_string(startTime) + " and the stop time " +
+                    std::to_string(stopTime) + " must be finite, the start not after the stop.");
+}
+
+KRSimulation::~KRSimulation()
+{
+    if (state_ == State::Paused) {
+        try {
+            terminate(false);
+        } catch (...) {
+            reportAsWarning(std::current_exception());
+        }
+    }
+}
+
+void KRSimulation::addBlock(std::unique_ptr<KRExecBlock> block, const std::vector<knSampleTimePtr>& sampleTimes)
+{
+    if (state_ != State::Building)
+        knRaise("Korrin:SimulationStarted", "Blocks cannot join a simulation that has started.");
+    for (const knSampleTimePtr& ts : sampleTimes) {
+        const knSampleTimeKind kind = ts ? knGetTsKind(*ts) : knSampleTimeKind::Invalid;
+        if (kind == knSampleTimeKind::Invalid)
+            knRaise("Korrin:InvalidSampleTime", "A block was given an invalid sample time.");
+        if (kind == knSampleTimeKind::Inherited)
+            knRaise("Korrin:InvalidSampleTime", "A block's sample time is still inherited at the run.");
+    }
+    block->simulation_ = this;
+    block->sampleTimes_ = sampleTimes;
+    block->varTsNextHitTime_ = startTime_;
+    blocks_.push_back(std::move(block));
+    indexSampleTimes();
+}
+
+void KRSimulation::indexSampleTimes()
+{
+    std::vector<knSampleTime> rates;
+    for (const auto& block : blocks_)
+        for (const knSampleTimePtr& ts : block->sampleTimes_) {
+            const knSampleTimeKind kind = knGetTsKind(*ts);
+            if (kind == knSampleTimeKind::ZOHContinuous || kind == knSampleTimeKind::Discrete)
+                rates.push_back(*ts);
+        }
+    std::sort(rates.begin(), rates.end(), sortsBefore);
+    rates.erase(std::unique(rates.begin(), rates.end(), sameRate), rates.end());
+
+    sampleTimes_.clear();
+    for (const knSampleTime& ts : rates) {
+        const knSampleTimeKind kind = knGetTsKind(ts);
+        double n = 0.0;
+        if (kind == knSampleTimeKind::Discrete) {
+            n = std::ceil((startTime_ - ts.offset) / ts.period);
+            if (ts.offset + (n - 1.0) * ts.period >= startTime_ - hitTolerance(startTime_))
+                n -= 1.0;
+        }
+        sampleTimes_.push_back({ts, kind, nullptr, n, ts.offset + n * ts.period});
+    }
+    for (const auto& block : blocks_) {
+        block->sampleTimeIdx_.clear();
+        int variableIdx = -1;
+        for (const knSampleTimePtr& ts : block->sampleTimes_) {
+            const knSampleTimeKind kind = knGetTsKind(*ts);
+            int idx = -1;
+            if (kind == knSampleTimeKind::Variable) {
+                if (variableIdx < 0) {
+                    variableIdx = getNumSampleTimes();
+                    sampleTimes_.push_back({*ts, kind, block.get(), 0.0, infinity});
+                }
+                idx = variableIdx;
+            } else if (kind != knSampleTimeKind::Triggered) {
+                idx = static_cast<int>(std::lower_bound(rates.begin(), rates.end(), *ts, sortsBefore) - rates.begin());
+            }
+            block->sampleTimeIdx_.push_back(idx);
+        }
+    }
+    taskHit_.assign(sampleTimes_.size(), 0);
+}
+
+void KRSimulation::setHitFlagMode(int mode) { hitFlagMode_ = mode; }
+
+int KRSimulation::getSampleTimeTaskIdx(int sampleTimeIdx) const
+{
+    if (sampleTimeIdx < 0 || sampleTimeIdx >= getNumSampleTimes())
+        knRaise("Korrin:IndexOutOfRange", "The model has no sample time " + std::to_string(sampleTimeIdx) + ".");
+    return sampleTimeIdx;
+}
+
+bool KRSimulation::isTaskHit(int task) const
+{
+    if (task < 0 || task >= static_cast<int>(taskHit_.size()))
+        knRaise("Korrin:IndexOutOfRange", "The model has no task " + std::to_string(task) + ".");
+    return taskHit_[task] != 0;
+}
+
+template <class Operation>
+void KRSimulation::forEachBlock(Operation operation)
+{
+    for (const auto& block : blocks_)
+        operation(*block);
+}
+
+void KRSimulation::run()
+{
+    if (state_ != State::Building)
+        knRaise("Korrin:SimulationStarted", "The simulation has already run.");
+    state_ = State::Running;
+    hitBlocks_.reserve(blocks_.size());
+    try {
+        forEachBlock([](KRExecBlock& b) { b.Start(); });
+        forEachBlock([](KRExecBlock& b) { b.Initialize(); });
+        forEachBlock([](KRExecBlock& b) { b.Enable(); });
+        nextTime_ = startTime_;
+        runSteps();
+    } catch (...) {
+        terminateAfterError();
+        throw;
+    }
+}
+
+void KRSimulation::pause()
+{
+    if (state_ == State::Terminated)
+        knRaise("Korrin:SimulationTerminated", "A terminated simulation cannot pause.");
+    pauseRequested_ = state_ != State::Paused;
+}
+
+void KRSimulation::continueRun()
+{
+    if (state_ != State::Paused)
+        knRaise("Korrin:SimulationNotPaused", "Only a paused simulation can continue.");
+    state_ = State::Running;
+    try {
+        forEachBlock([](KRExecBlock& b) { b.SimStatusChange(1); });
+        runSteps();
+    } catch (...) {
+        terminateAfterError();
+        throw;
+    }
+}
+
+// The inner loop of every run (BM_HostLoop): no allocation per step.
+void KRSimulation::runSteps()
+{
+    for (;;) {
+        time_ = nextTime_;
+        runStep();
+        if (time_ >= stopTime_) {
+            terminate(false);
+            return;
+        }
+        nextTime_ = std::min(nextStepTime(), stopTime_);
+        if (pauseRequested_) {
+            pauseRequested_ = false;
+            state_ = State::Paused;
+            forEachBlock([](KRExecBlock& b) { b.SimStatusChange(0); });
+            return;
+        }
+    }
+}
+
+void KRSimulation::runStep()
+{
+    const double due = time_ + hitTolerance(time_);
+    for (size_t k = 0; k < sampleTimes_.size(); ++k) {
+        const ModelSampleTime& st = sampleTimes_[k];
+        switch (st.kind) {
+        case knSampleTimeKind::ZOHContinuous: taskHit_[k] = 1; break;
+        case knSampleTimeKind::Variable:
+            taskHit_[k] = st.variableOwner->varTsNextHitTime_ <= due;
+            // A variable hit is used up when taken; the object asks again for its next one.
+            if (taskHit_[k])
+                st.variableOwner->varTsNextHitTime_ = infinity;
+            break;
+        default: taskHit_[k] = st.nextHit <= due; break;
+        }
+    }
+    hitBlocks_.clear();
+    for (const auto& block : blocks_)
+        if (hasHit(*block))
+            hitBlocks_.push_back(block.get());
+    for (KRExecBlock* block : hitBlocks_)
+        block->Output();
+    for (KRExecBlock* block : hitBlocks_)
+        block->Update();
+    for (ModelSampleTime& st : sampleTimes_) {
+        if (st.kind != knSampleTimeKind::Discrete)
+            continue;
+        if (st.nextHit > due)
+            continue;
+        // A rate finer than the tolerance would merge its hits into ever more steps.
+        if (st.ts.period <= hitTolerance(time_))
+            knRaise("Korrin:InvalidSampleTime", "The sample time " + std::to_string(st.ts.period) +
+                                                    " is too small for the simulation time " +
+                                                    std::to_string(time_) + ".");
+        // Counting hits keeps long runs free of drift; the jump passes hits that rounding merged.
+        st.hitCount = std::max(st.hitCount + 1.0, std::floor((due - st.ts.offset) / st.ts.period) + 1.0);
+        st.nextHit = st.ts.offset + st.hitCount * st.ts.period;
+        if (st.nextHit <= due) {
+            st.hitCount += 1.0;
+            st.nextHit = st.ts.offset + st.hitCount * st.ts.period;
+        }
+    }
+}
+
+bool KRSimulation::hasHit(const KRExecBlock& block) const
+{
+    for (int idx : block.sampleTimeIdx_)
+        if (idx >= 0 && taskHit_[idx])
+            return true;
+    return false;
+}
+
+double KRSimulation::nextStepTime() const
+{
+    const double due = time_ + hitTolerance(time_);
+    double next = infinity;
+    for (const ModelSampleTime& st : sampleTimes_) {
+        const double hit = st.kind == knSampleTimeKind::Variable ? st.variableOwner->varTsNextHitTime_
+                           : st.kind == knSampleTimeKind::Discrete ? st.nextHit
+                                                                   : infinity;
+        if (hit > due)
+            next = std::min(next, hit);
+    }
+    return next;
+}
+
+void KRSimulation::terminateAfterError()
+{
+    if (state_ != State::Terminated)
+        terminate(true);
+}
+
+void KRSimulation::terminate(bool afterError)
+{
+    state_ = State::Terminated;
+    std::exception_ptr first;
+    for (const auto& block : blocks_) {
+        try {
+            block->Terminate();
+        } catch (...) {
+            if (!afterError && !first)
+                first = std::current_exception();
+            else
+                reportAsWarning(std::current_exception());
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}

@@ -1,0 +1,33 @@
+// Every failure of the data model is the host's memory-allocation diagnostic.
+#pragma once
+
+#include <korrin/kn_diagnostics.h>
+#include <korrin/zx.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#define EXPECT_DATA_MODEL_ERROR(statement)                                         \
+    do {                                                                           \
+        try {                                                                      \
+            statement;                                                             \
+            ADD_FAILURE() << "no data model error from " #statement;               \
+        } catch (const knsvDiagnosticException& e) {                               \
+            EXPECT_EQ(e.identifier(), knsvMemoryAllocationId) << #statement;       \
+        }                                                                          \
+    } while (0)
+
+struct ZxArrayDeleter {
+    void operator()(zxArray* a) const { zxDestroyArray(a); }
+};
+using ZxArrayPtr = std::unique_ptr<zxArray, ZxArrayDeleter>;
+
+// A real double array with the given dims holding 1, 2, 3, ...
+inline ZxArrayPtr CountingArray(std::initializer_list<zxSize> dims)
+{
+    ZxArrayPtr a(zxCreateNumericArray_730(dims.size(), dims.begin(), zxDOUBLE_CLASS, zxREAL));
+    for (zxSize i = 0; i < zxGetNumberOfElements(a.get()); ++i)
+        zxGetPr(a.get())[i] = double(i + 1);
+    return a;
+}
