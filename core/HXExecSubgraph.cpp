@@ -30,6 +30,7 @@ HXExecSubgraph::~HXExecSubgraph()
     // Pending events may carry entities, which must go while their blocks still exist.
     ClearEvents();
     blocks_.clear();
+    wrappers_.clear();
 }
 
 PortPeer HXExecSubgraph::GetEntityInportSource(HXExecBlock*, int) { return {nullptr, 0}; }
@@ -60,6 +61,20 @@ void HXExecSubgraph::AddFcnCallOutputGateway(HXExecBlock* gateway)
     fcnCallOutputs_.push_back(gateway);
 }
 void HXExecSubgraph::AddStartBlock(HXExecBlock* block) { startList_.push_back(block); }
+
+void HXExecSubgraph::AddDiscreteWrapper(KRBlock* hostBlock,
+                                        std::unique_ptr<DiscreteBlockExecWrapper> wrapper)
+{
+    wrappers_.push_back({hostBlock, std::move(wrapper)});
+}
+
+DiscreteBlockExecWrapper* HXExecSubgraph::FindDiscreteWrapper(KRBlock* hostBlock) const
+{
+    for (const auto& entry : wrappers_)
+        if (entry.hostBlock == hostBlock)
+            return entry.wrapper.get();
+    return &DiscreteBlockExecWrapper::mNullDomainBlock;
+}
 
 void HXExecSubgraph::SetSampleTimeIndexes(std::vector<std::int32_t> indexes)
 {
@@ -144,6 +159,33 @@ void HXExecSubgraph::PropagateInputs()
 {
     for (std::size_t i = 0; i < dataInputs_.size(); ++i)
         dataInputs_[i]->PropagateInput(static_cast<int>(i));
+}
+
+template <class Pass>
+void HXExecSubgraph::ForEachWrapper(Pass pass)
+{
+    for (auto& entry : wrappers_)
+        pass(*entry.wrapper);
+}
+
+void HXExecSubgraph::StartDiscreteBlocks()
+{
+    ForEachWrapper([](DiscreteBlockExecWrapper& wrapper) { wrapper.Start(); });
+}
+
+void HXExecSubgraph::InitializeDiscreteBlocks()
+{
+    ForEachWrapper([](DiscreteBlockExecWrapper& wrapper) { wrapper.Initialize(); });
+}
+
+void HXExecSubgraph::EnableDiscreteBlocks()
+{
+    ForEachWrapper([](DiscreteBlockExecWrapper& wrapper) { wrapper.Enable(); });
+}
+
+void HXExecSubgraph::DisableDiscreteBlocks()
+{
+    ForEachWrapper([](DiscreteBlockExecWrapper& wrapper) { wrapper.Disable(); });
 }
 
 void HXExecSubgraph::ComputeInitialValues()

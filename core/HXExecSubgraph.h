@@ -7,6 +7,8 @@
 #include "core/EventCalendar.h"
 #include "core/PortPeer.h"
 
+#include <korrin/discrete_block_exec_wrapper.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +26,7 @@ public:
     HXExecSubgraph();
     HXExecSubgraph(const HXExecSubgraph&) = delete;
     HXExecSubgraph& operator=(const HXExecSubgraph&) = delete;
-    // Deletes the pending events first, then the exec blocks.
+    // Deletes the pending events first, then the exec blocks and the wrappers.
     virtual ~HXExecSubgraph();
 
     // Connections as the generated executable's tables know them; the base has none.
@@ -43,6 +45,10 @@ public:
     void AddFcnCallInputGateway(HXExecBlock* gateway);
     void AddFcnCallOutputGateway(HXExecBlock* gateway);
     void AddStartBlock(HXExecBlock* block);
+    // The host's wrapper around a host discrete block inside the subgraph.
+    void AddDiscreteWrapper(KRBlock* hostBlock, std::unique_ptr<DiscreteBlockExecWrapper> wrapper);
+    // The first wrapper listed for the block, else the host's null wrapper.
+    DiscreteBlockExecWrapper* FindDiscreteWrapper(KRBlock* hostBlock) const;
     void SetSampleTimeIndexes(std::vector<std::int32_t> indexes);
 
     // Scheduling and running.
@@ -78,6 +84,10 @@ public:
     void ContinueBlocks();
     void LatchInputs();
     void PropagateInputs();
+    void StartDiscreteBlocks();
+    void InitializeDiscreteBlocks();
+    void EnableDiscreteBlocks();
+    void DisableDiscreteBlocks();
 
     // The initial-value pass: every data input is latched, then every one is propagated.
     void ComputeInitialValues();
@@ -94,9 +104,17 @@ private:
     [[noreturn]] void RefuseEvent(DesEvent* event);
     template <class Pass>
     void ForEachBlock(Pass pass);
+    template <class Pass>
+    void ForEachWrapper(Pass pass);
+
+    struct WrapperEntry {
+        KRBlock* hostBlock;                                // not owned
+        std::unique_ptr<DiscreteBlockExecWrapper> wrapper;
+    };
 
     std::vector<HXExecBlock*> startList_;                        // started at the first hit
     std::map<KRBlock*, std::unique_ptr<HXExecBlock>> blocks_;    // every exec block, owned
+    std::vector<WrapperEntry> wrappers_;                         // wrapped host blocks, in order
     std::vector<HXExecBlock*> dataInputs_;      // host-to-discrete data gateways, port order
     std::vector<HXExecBlock*> dataOutputs_;     // discrete-to-host data gateways
     std::vector<HXExecBlock*> fcnCallInputs_;   // host-to-discrete function-call gateways

@@ -279,6 +279,40 @@ TEST_F(PassesTest, FiledBlocksAreFoundByHostBlockAndReplacedOnRefiling)
     EXPECT_EQ(subgraph.FindExecBlock(reinterpret_cast<KRBlock*>(0x20)), nullptr);
 }
 
+// Logs the host operations it receives.
+class LoggingHostBlock : public KRExecBlock {
+public:
+    explicit LoggingHostBlock(std::string name) : name_(std::move(name)) {}
+    void Start() override { RecorderBlock::Log().push_back(name_ + ".start"); }
+    void Initialize() override { RecorderBlock::Log().push_back(name_ + ".initialize"); }
+    void Enable() override { RecorderBlock::Log().push_back(name_ + ".enable"); }
+    void Disable() override { RecorderBlock::Log().push_back(name_ + ".disable"); }
+
+private:
+    std::string name_;
+};
+
+TEST_F(PassesTest, WrappedHostBlocksAreFoundAndDrivenInListOrder)
+{
+    LoggingHostBlock gain("gain");
+    LoggingHostBlock delay("delay");
+    auto* gainKey = reinterpret_cast<KRBlock*>(0x30);
+    auto* delayKey = reinterpret_cast<KRBlock*>(0x10);
+    subgraph.AddDiscreteWrapper(gainKey, std::make_unique<DiscreteBlockExecWrapper>(&gain));
+    subgraph.AddDiscreteWrapper(delayKey, std::make_unique<DiscreteBlockExecWrapper>(&delay));
+    EXPECT_EQ(subgraph.FindDiscreteWrapper(delayKey)->getExecBlock(), &delay);
+    EXPECT_EQ(subgraph.FindDiscreteWrapper(reinterpret_cast<KRBlock*>(0x20)),
+              &DiscreteBlockExecWrapper::mNullDomainBlock);
+    subgraph.StartDiscreteBlocks();
+    subgraph.InitializeDiscreteBlocks();
+    subgraph.EnableDiscreteBlocks();
+    subgraph.DisableDiscreteBlocks();
+    EXPECT_EQ(RecorderBlock::Log(),
+              (std::vector<std::string>{"gain.start", "delay.start", "gain.initialize",
+                                        "delay.initialize", "gain.enable", "delay.enable",
+                                        "gain.disable", "delay.disable"}));
+}
+
 TEST(CreateExecBlockByType, UnknownTypeYieldsNone)
 {
     TestContext context;
