@@ -78,8 +78,8 @@ private:
 #endif
     static inline std::uint64_t sequenceCounter_ = 1;  // process-wide, never reset
 
-    // The tree walk reads the time, the links and on ties the priority and sequence number:
-    // they come first, within one cache line of the pool's aligned slots.
+    // The tree walk reads the time and the links, and on ties the priority and sequence
+    // number: they come first, so a walk touches as few cache lines as it can.
     double time_;                    // when the event is due
     boost::intrusive::set_member_hook<> calendarHook_;  // links the event into one calendar
     std::int32_t priority_;          // smaller runs first at equal time

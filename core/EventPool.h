@@ -9,8 +9,8 @@
 
 class EventPool {
 public:
-    static constexpr std::size_t kSlotSize = 128;      // bytes; at least sizeof(DesEvent)
-    static constexpr std::size_t kSlotAlignment = 64;  // a slot starts a cache line
+    static constexpr std::size_t kSlotSize = 96;      // bytes; at least sizeof(DesEvent)
+    static constexpr std::size_t kSlotAlignment = 64;  // of each chunk: a cache line
 
     static void* Allocate()
     {
