@@ -484,6 +484,9 @@ TEST_F(SubgraphBlockTest, FunctionCallNotificationsReachOutput0OfTheGatewaysHost
 // Every entry point that takes a block input, and the inputs that are no function-call input
 // of a block with one data input and one function-call input.
 enum class FcnCallEntry { Run, Enable, Disable, Start, Initialize, Gateway, GatewayHost };
+const char* const kFcnCallEntryNames[] = {"Run", "Enable", "Disable", "Start", "Initialize", "Gateway",
+                                          "GatewayHost"};
+void PrintTo(FcnCallEntry entry, std::ostream* os) { *os << kFcnCallEntryNames[static_cast<int>(entry)]; }
 
 class BadFcnCallInputTest : public SubgraphBlockTest,
                             public ::testing::WithParamInterface<std::tuple<FcnCallEntry, int>> {};
@@ -520,7 +523,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(FcnCallEntry::Run, FcnCallEntry::Enable, FcnCallEntry::Disable,
                                          FcnCallEntry::Start, FcnCallEntry::Initialize, FcnCallEntry::Gateway,
                                          FcnCallEntry::GatewayHost),
-                       ::testing::Values(INT_MIN, -1, 0, 2, INT_MAX)));
+                       ::testing::Values(INT_MIN, -1, 0, 2, INT_MAX)),
+    [](const auto& info) {
+        const int input = std::get<1>(info.param);
+        return std::string(kFcnCallEntryNames[static_cast<int>(std::get<0>(info.param))]) + "Input" +
+               (input < 0 ? "Minus" + std::to_string(-static_cast<long long>(input)) : std::to_string(input));
+    });
 
 TEST_F(SubgraphBlockTest, NotificationForAGatewayWithoutAHostFunctionCallObjectRaises)
 {
@@ -590,6 +598,8 @@ TEST_P(StepErrorTest, DiagnosticRaisedInAStepEndsTheRunAndReachesTheCaller)
     EXPECT_THAT(log, IsSupersetOf({"holder:Terminate", "raiser:Terminate", "fc:Terminate"}));
     EXPECT_EQ(Subgraph().GetNumPendingEvents(), GetParam() == Raiser::Event ? 2u : 3u);
 }
+
+void PrintTo(Raiser raiser, std::ostream* os) { *os << (raiser == Raiser::Event ? "event" : "function call"); }
 
 INSTANTIATE_TEST_SUITE_P(Raisers, StepErrorTest, ::testing::Values(Raiser::Event, Raiser::FunctionCall),
                          [](const auto& info) {
