@@ -5,6 +5,8 @@
 #include "core/EventCallback.h"
 #include "core/HXExecContext.h"
 #include "core/HXExecSubgraph.h"
+#include "core/InputControlPolicy.h"
+#include "core/OutputControlPolicy.h"
 
 HXExecBlock::HXExecBlock(HXExecContext* context, boost::shared_ptr<HXBlockParams> params,
                          KRExecBlock* hostExecBlock)
@@ -15,7 +17,14 @@ HXExecBlock::HXExecBlock(HXExecContext* context, boost::shared_ptr<HXBlockParams
 
 HXExecBlock::~HXExecBlock() = default;
 
-void HXExecBlock::ConnectPorts() {}
+void HXExecBlock::ConnectPorts()
+{
+    for (InputControlPolicy* policy : inputPolicies_)
+        policy->Connect();
+    for (OutputControlPolicy* policy : outputPolicies_)
+        policy->Connect();
+}
+
 void HXExecBlock::Terminate() {}
 void HXExecBlock::Pause() {}
 void HXExecBlock::Continue() {}

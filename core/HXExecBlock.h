@@ -23,8 +23,11 @@ class EventCallback;
 class HXBlockParams;
 class HXExecContext;
 class HXExecSubgraph;
+class InputControlPolicy;
 class KRBlock;
 class KRExecBlock;
+class OutputControlPolicy;
+class ReactiveInportPolicy;
 
 class HXExecBlock {
 public:
@@ -35,8 +38,10 @@ public:
     HXExecBlock& operator=(const HXExecBlock&) = delete;
     virtual ~HXExecBlock();
 
-    // Life cycle, driven by the subgraph's passes; the defaults do nothing.
+    // Connects every input policy, then every output policy, in creation order. Blocks with
+    // entity ports override it, connect those and call this too.
     virtual void ConnectPorts();
+    // Life cycle, driven by the subgraph's passes; the defaults do nothing.
     virtual void Terminate();
     virtual void Pause();
     virtual void Continue();
@@ -85,6 +90,15 @@ public:
     std::vector<PortPeer> GetEntityInportConnections();
     std::vector<PortPeer> GetEntityOutportConnections();
 
+    // Policies made for this block, in creation order. Block classes own them; the lists
+    // only point to them.
+    void AddInputPolicy(InputControlPolicy* policy) { inputPolicies_.push_back(policy); }
+    void AddOutputPolicy(OutputControlPolicy* policy) { outputPolicies_.push_back(policy); }
+    void AddReactivePort(ReactiveInportPolicy* policy) { reactivePorts_.push_back(policy); }
+    const std::vector<InputControlPolicy*>& GetInputPolicies() const { return inputPolicies_; }
+    const std::vector<OutputControlPolicy*>& GetOutputPolicies() const { return outputPolicies_; }
+    const std::vector<ReactiveInportPolicy*>& GetReactivePorts() const { return reactivePorts_; }
+
     HXExecSubgraph* GetSubgraph() const { return subgraph_; }
     void SetSubgraph(HXExecSubgraph* subgraph) { subgraph_ = subgraph; }
     HXExecContext* GetExecContext() const { return context_; }
@@ -102,6 +116,9 @@ public:
 private:
     std::map<int, DesInport*> entityInports_;    // by port number; ports owned by the block class
     std::map<int, DesOutport*> entityOutports_;  // likewise
+    std::vector<InputControlPolicy*> inputPolicies_;    // not owned
+    std::vector<OutputControlPolicy*> outputPolicies_;  // not owned
+    std::vector<ReactiveInportPolicy*> reactivePorts_;  // not owned; also in inputPolicies_
     HXExecSubgraph* subgraph_ = nullptr;         // owner and scheduler; null until filed
     KRExecBlock* hostExecBlock_;                 // the host's run-time object; not owned
     DiscreteBlockExecWrapper* discreteWrapper_ = nullptr;  // owned by the subgraph

@@ -24,4 +24,10 @@ public:
 
     virtual void ConnectEntityOutport(HXExecBlock* block, DesOutport* port, int index) = 0;
     virtual void ConnectEntityInport(HXExecBlock* block, DesInport* port, int index) = 0;
+
+    // A run-time error of the block. In host simulation it raises a host diagnostic and
+    // does not return (the default); a context that returns leaves the caller to carry on
+    // with a usable fallback.
+    virtual void ReportRuntimeError(HXExecBlock* block, const std::string& identifier,
+                                    const std::string& message);
 };

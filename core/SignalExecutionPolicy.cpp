@@ -33,9 +33,8 @@ ExecuteViaDirectUpdate::ExecuteViaDirectUpdate(EventCallback* callback, ControlP
 {
 }
 
-namespace {
-EventResult RunAtOnce(EventCallback* callback, double time, std::int32_t priority,
-                      ControlPolicy* source)
+EventResult RunSignalEventAtOnce(EventCallback* callback, double time, std::int32_t priority,
+                                 ControlPolicy* source)
 {
     if (callback == nullptr || !callback->IsSet())
         RaiseEngineError("Halvex:EventWithoutCallback",
@@ -46,11 +45,10 @@ EventResult RunAtOnce(EventCallback* callback, double time, std::int32_t priorit
     event->Execute();  // the callback owns the event from here on
     return EventResult::Empty();
 }
-}  // namespace
 
 EventResult ExecuteViaDirectUpdate::Execute(const double*)
 {
-    return RunAtOnce(callback_, 0.0, kSignalReactionPriority, GetSource());
+    return RunSignalEventAtOnce(callback_, 0.0, kSignalReactionPriority, GetSource());
 }
 
 EventResult ExecuteViaDirectUpdate::ExecuteRequest()
@@ -59,7 +57,7 @@ EventResult ExecuteViaDirectUpdate::ExecuteRequest()
         callback_ != nullptr && callback_->GetTarget() != nullptr
             ? callback_->GetTarget()->GetSubgraph()
             : nullptr;
-    return RunAtOnce(callback_, subgraph != nullptr ? subgraph->GetCurrentTime() : 0.0,
+    return RunSignalEventAtOnce(callback_, subgraph != nullptr ? subgraph->GetCurrentTime() : 0.0,
                      kSignalReactionPriority, nullptr);
 }
 

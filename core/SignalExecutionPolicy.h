@@ -74,3 +74,8 @@ boost::shared_ptr<SignalExecutionPolicy> MakeSignalExecutionPolicy(int execution
                                                                    ControlPolicy* source);
 // Raises as MakeSignalExecutionPolicy does, before anything is made.
 void CheckSignalExecutionType(int executionType);
+// Runs callback at once with a new event that carries valueSource's value (none when null)
+// and belongs to the callback from then on; a callback that is not set raises
+// "Halvex:EventWithoutCallback".
+EventResult RunSignalEventAtOnce(EventCallback* callback, double time, std::int32_t priority,
+                                 ControlPolicy* valueSource);
