@@ -2,6 +2,7 @@
 
 #include "core/DesEvent.h"
 #include "core/EngineError.h"
+#include "core/EntityList.h"
 #include "core/EventCallback.h"
 #include "core/HXExecContext.h"
 #include "core/HXExecSubgraph.h"
@@ -53,6 +54,21 @@ DesEvent* HXExecBlock::ScheduleEventNow(std::int32_t priority, EventCallback* ca
 {
     const double now = subgraph_ != nullptr ? subgraph_->GetCurrentTime() : 0.0;
     return ScheduleEventAt(now, priority, callback, entity);
+}
+
+EntityList& HXExecBlock::Entities() const
+{
+    if (subgraph_ == nullptr)
+        RaiseEngineError("Halvex:BlockNotInSubgraph",
+                         "Block '" + name_ + "' asked for a new entity before it belongs to a subgraph.");
+    return *subgraph_->GetEntityList();
+}
+
+DesEntity* HXExecBlock::NewBlankEntity() { return Entities().NewBlankEntity(); }
+DesEntity* HXExecBlock::NewStandardEntity() { return Entities().NewStandardEntity(); }
+DesEntity* HXExecBlock::NewEntity(const std::string& typeName, bool reset)
+{
+    return Entities().NewEntity(typeName, reset);
 }
 
 void HXExecBlock::AddEntityInport(DesInport& port, int number, IsBlockedCallback isBlocked,

@@ -19,6 +19,7 @@
 class DesEntity;
 class DesEvent;
 class DiscreteBlockExecWrapper;
+class EntityList;
 class EventCallback;
 class HXBlockParams;
 class HXExecContext;
@@ -60,6 +61,11 @@ public:
                               DesEntity* entity);
     // The same at the subgraph's clock.
     DesEvent* ScheduleEventNow(std::int32_t priority, EventCallback* callback, DesEntity* entity);
+
+    // New entities from the subgraph's entity list; a block outside a subgraph raises.
+    DesEntity* NewBlankEntity();
+    DesEntity* NewStandardEntity();
+    DesEntity* NewEntity(const std::string& typeName, bool reset);
 
     // Entity ports; a negative number leaves the maps alone, a used number is taken over.
     void AddEntityInport(DesInport& port, int number, IsBlockedCallback isBlocked,
@@ -114,6 +120,8 @@ public:
     void SetHandle(double handle) { handle_ = handle; }
 
 private:
+    EntityList& Entities() const;
+
     std::map<int, DesInport*> entityInports_;    // by port number; ports owned by the block class
     std::map<int, DesOutport*> entityOutports_;  // likewise
     std::vector<InputControlPolicy*> inputPolicies_;    // not owned

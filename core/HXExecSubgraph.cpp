@@ -2,6 +2,7 @@
 
 #include "core/DesEvent.h"
 #include "core/EngineError.h"
+#include "core/EntityList.h"
 #include "core/HXExecBlock.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ std::string DescribeEvent(const DesEvent& event)
 }
 }  // namespace
 
-HXExecSubgraph::HXExecSubgraph() = default;
+HXExecSubgraph::HXExecSubgraph() : entityList_(std::make_unique<EntityList>()) {}
 
 HXExecSubgraph::~HXExecSubgraph()
 {

@@ -18,6 +18,7 @@
 #include <vector>
 
 class DesEvent;
+class EntityList;
 class HXExecBlock;
 class KRBlock;
 
@@ -53,6 +54,7 @@ public:
 
     // Scheduling and running.
     double GetCurrentTime() const { return time_; }
+    EntityList* GetEntityList() const { return entityList_.get(); }
     void SetCurrentTime(double time) { time_ = time; }
     // Takes the event. One with a NaN time or without a callback would stall or crash the
     // run loop: it is deleted with its entity and a host diagnostic is raised.
@@ -112,6 +114,7 @@ private:
         std::unique_ptr<DiscreteBlockExecWrapper> wrapper;
     };
 
+    std::unique_ptr<EntityList> entityList_;  // first member: outlives every entity's holder
     std::vector<HXExecBlock*> startList_;                        // started at the first hit
     std::map<KRBlock*, std::unique_ptr<HXExecBlock>> blocks_;    // every exec block, owned
     std::vector<WrapperEntry> wrappers_;                         // wrapped host blocks, in order

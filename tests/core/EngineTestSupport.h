@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/DesEntity.h"
+#include "core/EntityList.h"
 #include "core/DesEvent.h"
 #include "core/DesInport.h"
 #include "core/DesOutport.h"
@@ -22,6 +23,13 @@ namespace enginetest {
 
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// An entity for events made outside a block; its list lives as long as the test program.
+inline DesEntity* NewTestEntity()
+{
+    static EntityList entities;
+    return entities.NewBlankEntity();
+}
 
 // Connects entity ports from a table of links; hidden logical ports map to -1.
 class TestContext : public HXExecContext {
@@ -187,7 +195,7 @@ public:
     }
 
     void ConnectPorts() override { ConnectEntityOutportAt(out_, 0); }
-    void GenerateAt(double time) { ScheduleEventAt(time, 1, &generate_, new DesEntity); }
+    void GenerateAt(double time) { ScheduleEventAt(time, 1, &generate_, NewBlankEntity()); }
 
     DesOutport& Out() { return out_; }
     std::size_t Pending() const { return pending_.GetCount(); }
