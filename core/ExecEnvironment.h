@@ -1,8 +1,9 @@
-// Which signal-port variant a policy makes: host simulation or the generated executable.
+// Which environment an exec context runs its blocks in; it picks the variant of every signal
+// port a policy makes.
 #pragma once
 
 using ExecEnvironment = int;
 
-inline constexpr ExecEnvironment kEnvHostSimulation = 0;
-inline constexpr ExecEnvironment kEnvExecutable = 1;
-inline constexpr ExecEnvironment kEnvExecutableAlias = 2;  // treated as the executable
+inline constexpr ExecEnvironment kEnvHostSimulation = 0;       // peers through the host's lines
+inline constexpr ExecEnvironment kEnvGeneratedExecutable = 1;  // on the generated code's records
+inline constexpr ExecEnvironment kEnvGeneratedExecutableAlias = 2;  // no context answers it; as 1

@@ -21,7 +21,8 @@ public:
 
     // A pull of a connected request input; default: the empty result.
     virtual EventResult HandleRequest(int port);
-    // Writes the current value out; default: nothing, an empty list.
+    // Writes the current value out; default: nothing. No caller reads the destinations'
+    // results and the ports collect none, so the list is empty.
     virtual std::vector<EventResult> Publish();
 
     // Forwarded to the accumulator; Increment and Decrement answer its count.

@@ -31,6 +31,20 @@ inline DesEntity* NewTestEntity()
     return entities.NewBlankEntity();
 }
 
+// Ports a block needs for the links that start (outputs) or end at it: one past the highest.
+template <class Link>
+int CountLinkEnds(const std::vector<Link>& links, HXExecBlock* block, bool outputs)
+{
+    int most = -1;
+    for (const auto& link : links) {
+        if (outputs && link.from == block && link.outIndex > most)
+            most = link.outIndex;
+        if (!outputs && link.to == block && link.inIndex > most)
+            most = link.inIndex;
+    }
+    return most + 1;
+}
+
 // Connects entity ports from a table of links; hidden logical ports map to -1.
 class TestContext : public HXExecContext {
 public:
@@ -70,6 +84,11 @@ public:
                 peers.push_back(link.from->GetEntityOutport(link.outIndex));
         port->Connect(peers);
     }
+    // Signals: nothing connected, no buffers.
+    void ConnectSignalOutport(HXExecBlock*, DesSignalOutport*, int) override {}
+    void ConnectSignalInport(HXExecBlock*, DesSignalInport*, int) override {}
+    double* GetInputSignal(HXExecBlock*, int) override { return nullptr; }
+    double* GetOutputSignal(HXExecBlock*, int) override { return nullptr; }
 
 private:
     struct EntityLink {
@@ -90,14 +109,7 @@ private:
     }
     int CountEnds(HXExecBlock* block, bool outputs) const
     {
-        int most = -1;
-        for (const auto& link : links_) {
-            if (outputs && link.from == block && link.outIndex > most)
-                most = link.outIndex;
-            if (!outputs && link.to == block && link.inIndex > most)
-                most = link.inIndex;
-        }
-        return most + 1;
+        return CountLinkEnds(links_, block, outputs);
     }
 
     std::vector<EntityLink> links_;
