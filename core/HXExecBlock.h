@@ -18,13 +18,19 @@
 
 class DesEntity;
 class DesEvent;
+class DesSignalInport;
+class DesSignalOutport;
 class DiscreteBlockExecWrapper;
+class EntityList;
 class EventCallback;
 class HXBlockParams;
 class HXExecContext;
 class HXExecSubgraph;
+class InputControlPolicy;
 class KRBlock;
 class KRExecBlock;
+class OutputControlPolicy;
+class ReactiveInportPolicy;
 
 class HXExecBlock {
 public:
@@ -35,8 +41,10 @@ public:
     HXExecBlock& operator=(const HXExecBlock&) = delete;
     virtual ~HXExecBlock();
 
-    // Life cycle, driven by the subgraph's passes; the defaults do nothing.
+    // Connects every input policy, then every output policy, in creation order. Blocks with
+    // entity ports override it, connect those and call this too.
     virtual void ConnectPorts();
+    // Life cycle, driven by the subgraph's passes; the defaults do nothing.
     virtual void Terminate();
     virtual void Pause();
     virtual void Continue();
@@ -56,6 +64,11 @@ public:
     // The same at the subgraph's clock.
     DesEvent* ScheduleEventNow(std::int32_t priority, EventCallback* callback, DesEntity* entity);
 
+    // New entities from the subgraph's entity list; a block outside a subgraph raises.
+    DesEntity* NewBlankEntity();
+    DesEntity* NewStandardEntity();
+    DesEntity* NewEntity(const std::string& typeName, bool reset);
+
     // Entity ports; a negative number leaves the maps alone, a used number is taken over.
     void AddEntityInport(DesInport& port, int number, IsBlockedCallback isBlocked,
                          ReceiveCallback receive, std::string name);
@@ -64,6 +77,22 @@ public:
                           std::string name);
     DesInport* GetEntityInport(int number) const;    // null when none is filed
     DesOutport* GetEntityOutport(int number) const;
+
+    // Signal ports: owner, name and number set; filed like the entity ports. The ...At forms
+    // number the port by the graphical index of a logical one, which files nothing for a
+    // port hidden on the block.
+    void AddSignalInport(DesSignalInport& port, int number, std::string name);
+    void AddSignalOutport(DesSignalOutport& port, int number, std::string name);
+    void AddSignalInportAt(DesSignalInport& port, int logicalIndex, std::string name);
+    void AddSignalOutportAt(DesSignalOutport& port, int logicalIndex, std::string name);
+    DesSignalInport* GetSignalInport(int number) const;  // null when none is filed
+    DesSignalOutport* GetSignalOutport(int number) const;
+    // Through the exec context, by logical index; nothing for a hidden port.
+    void ConnectSignalInport(DesSignalInport& port, int logicalIndex);
+    void ConnectSignalOutport(DesSignalOutport& port, int logicalIndex);
+    // The environment's value buffers, by graphical index; null when there is none.
+    double* GetInputSignal(int index);
+    double* GetOutputSignal(int index);
 
     // Connection through the exec context; the ...At forms map a logical index first and
     // connect nothing for a port hidden on the block.
@@ -84,6 +113,18 @@ public:
     // without one; as many entries as the context counts ports.
     std::vector<PortPeer> GetEntityInportConnections();
     std::vector<PortPeer> GetEntityOutportConnections();
+    // Per signal port in number order: each peer block with the number of its port met first.
+    std::vector<std::map<HXExecBlock*, int>> GetSignalInportConnections();
+    std::vector<std::map<HXExecBlock*, int>> GetSignalOutportConnections();
+
+    // Policies made for this block, in creation order. Block classes own them; the lists
+    // only point to them.
+    void AddInputPolicy(InputControlPolicy* policy) { inputPolicies_.push_back(policy); }
+    void AddOutputPolicy(OutputControlPolicy* policy) { outputPolicies_.push_back(policy); }
+    void AddReactivePort(ReactiveInportPolicy* policy) { reactivePorts_.push_back(policy); }
+    const std::vector<InputControlPolicy*>& GetInputPolicies() const { return inputPolicies_; }
+    const std::vector<OutputControlPolicy*>& GetOutputPolicies() const { return outputPolicies_; }
+    const std::vector<ReactiveInportPolicy*>& GetReactivePorts() const { return reactivePorts_; }
 
     HXExecSubgraph* GetSubgraph() const { return subgraph_; }
     void SetSubgraph(HXExecSubgraph* subgraph) { subgraph_ = subgraph; }
@@ -100,8 +141,15 @@ public:
     void SetHandle(double handle) { handle_ = handle; }
 
 private:
+    EntityList& Entities() const;
+
     std::map<int, DesInport*> entityInports_;    // by port number; ports owned by the block class
     std::map<int, DesOutport*> entityOutports_;  // likewise
+    std::vector<InputControlPolicy*> inputPolicies_;    // not owned
+    std::vector<OutputControlPolicy*> outputPolicies_;  // not owned
+    std::vector<ReactiveInportPolicy*> reactivePorts_;  // not owned; also in inputPolicies_
+    std::map<int, DesSignalInport*> signalInports_;    // by port number; not owned
+    std::map<int, DesSignalOutport*> signalOutports_;  // likewise
     HXExecSubgraph* subgraph_ = nullptr;         // owner and scheduler; null until filed
     KRExecBlock* hostExecBlock_;                 // the host's run-time object; not owned
     DiscreteBlockExecWrapper* discreteWrapper_ = nullptr;  // owned by the subgraph

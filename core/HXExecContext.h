@@ -1,12 +1,14 @@
 // How an exec block reaches its environment: host simulation or the generated executable.
-// This is the part of the interface the engine needs; the policy factories, signal ports,
-// parameter sets and error reporting join it with the classes they make.
+// This is the part of the interface the engine, the ports and the policies need; the policy
+// factories and parameter sets join it with the classes they make.
 #pragma once
 
 #include <string>
 
 class DesInport;
 class DesOutport;
+class DesSignalInport;
+class DesSignalOutport;
 class HXExecBlock;
 
 class HXExecContext {
@@ -24,4 +26,16 @@ public:
 
     virtual void ConnectEntityOutport(HXExecBlock* block, DesOutport* port, int index) = 0;
     virtual void ConnectEntityInport(HXExecBlock* block, DesInport* port, int index) = 0;
+
+    // A run-time error of the block. In host simulation it raises a host diagnostic and
+    // does not return (the default); a context that returns leaves the caller to carry on
+    // with a usable fallback.
+    virtual void ReportRuntimeError(HXExecBlock* block, const std::string& identifier,
+                                    const std::string& message);
+    // index: the port's graphical index.
+    virtual void ConnectSignalOutport(HXExecBlock* block, DesSignalOutport* port, int index) = 0;
+    virtual void ConnectSignalInport(HXExecBlock* block, DesSignalInport* port, int index) = 0;
+    // The environment's value buffer of a signal port; null when it has none.
+    virtual double* GetInputSignal(HXExecBlock* block, int index) = 0;
+    virtual double* GetOutputSignal(HXExecBlock* block, int index) = 0;
 };

@@ -2,7 +2,11 @@
 
 #include "core/DesEvent.h"
 #include "core/EngineError.h"
+#include "core/EntityList.h"
+#include "core/DeactivatedReactiveInportPolicy.h"
 #include "core/HXExecBlock.h"
+#include "core/OutputControlPolicy.h"
+#include "core/ReactiveInportPolicy.h"
 
 #include <cmath>
 
@@ -23,7 +27,7 @@ std::string DescribeEvent(const DesEvent& event)
 }
 }  // namespace
 
-HXExecSubgraph::HXExecSubgraph() = default;
+HXExecSubgraph::HXExecSubgraph() : entityList_(std::make_unique<EntityList>()) {}
 
 HXExecSubgraph::~HXExecSubgraph()
 {
@@ -190,6 +194,34 @@ void HXExecSubgraph::DisableDiscreteBlocks()
 
 void HXExecSubgraph::ComputeInitialValues()
 {
+    DeactivateReactiveInports();
     LatchInputs();
     PropagateInputs();
+    OutputStatisticInitialValues();
+    ReactivateReactiveInports();
+}
+
+void HXExecSubgraph::DeactivateReactiveInports()
+{
+    for (ReactiveInportPolicy* policy : muteList_)
+        DeactivatedReactiveInportPolicy::Install(*policy);
+}
+
+void HXExecSubgraph::OutputStatisticInitialValues()
+{
+    for (OutputControlPolicy* policy : statisticList_)
+        policy->Publish();
+}
+
+void HXExecSubgraph::ReactivateReactiveInports()
+{
+    RestoreReactiveInports();
+    muteList_.clear();
+    statisticList_.clear();
+}
+
+void HXExecSubgraph::RestoreReactiveInports()
+{
+    for (ReactiveInportPolicy* policy : muteList_)
+        policy->RestoreBinding();
 }

@@ -18,8 +18,11 @@
 #include <vector>
 
 class DesEvent;
+class EntityList;
 class HXExecBlock;
 class KRBlock;
+class OutputControlPolicy;
+class ReactiveInportPolicy;
 
 class HXExecSubgraph {
 public:
@@ -53,6 +56,7 @@ public:
 
     // Scheduling and running.
     double GetCurrentTime() const { return time_; }
+    EntityList* GetEntityList() const { return entityList_.get(); }
     void SetCurrentTime(double time) { time_ = time; }
     // Takes the event. One with a NaN time or without a callback would stall or crash the
     // run loop: it is deleted with its entity and a host diagnostic is raised.
@@ -89,8 +93,21 @@ public:
     void EnableDiscreteBlocks();
     void DisableDiscreteBlocks();
 
-    // The initial-value pass: every data input is latched, then every one is propagated.
+    // The initial-value pass: the listed reactive inputs are muted, every data input is
+    // latched, then every one is propagated, the listed statistics are published, the inputs
+    // are restored and both lists emptied. So no input update of the pass is an event, and
+    // the reactive inputs start from the inputs' initial values.
     void ComputeInitialValues();
+    // The pass in steps. Reactivating also empties both lists; restoring empties nothing.
+    void DeactivateReactiveInports();
+    void OutputStatisticInitialValues();
+    void ReactivateReactiveInports();
+    void RestoreReactiveInports();
+    // Filled while the blocks create their policies.
+    void AddToMuteList(ReactiveInportPolicy* policy) { muteList_.push_back(policy); }
+    void AddToStatisticList(OutputControlPolicy* policy) { statisticList_.push_back(policy); }
+    const std::vector<ReactiveInportPolicy*>& GetMuteList() const { return muteList_; }
+    const std::vector<OutputControlPolicy*>& GetStatisticList() const { return statisticList_; }
     void SetInitialValuesDone(bool done) { initialValuesDone_ = done; }
     bool AreInitialValuesDone() const { return initialValuesDone_; }
 
@@ -112,6 +129,9 @@ private:
         std::unique_ptr<DiscreteBlockExecWrapper> wrapper;
     };
 
+    std::unique_ptr<EntityList> entityList_;  // first member: outlives every entity's holder
+    std::vector<ReactiveInportPolicy*> muteList_;        // muted by the initial-value pass
+    std::vector<OutputControlPolicy*> statisticList_;    // published by the initial-value pass
     std::vector<HXExecBlock*> startList_;                        // started at the first hit
     std::map<KRBlock*, std::unique_ptr<HXExecBlock>> blocks_;    // every exec block, owned
     std::vector<WrapperEntry> wrappers_;                         // wrapped host blocks, in order

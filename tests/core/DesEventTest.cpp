@@ -87,7 +87,8 @@ TEST(DesEvent, InstanceNumbersRestartAtOnePerRun)
 TEST(DesEvent, CloneCopiesTheEntityAndSortsAfterTheOriginal)
 {
     EventCallback callback;
-    auto* entity = new DesEntity;
+    EntityList entities;
+    DesEntity* entity = entities.NewBlankEntity();
     DesEvent original(2.0, 3, &callback, entity);
     original.SetValue(7.0);
     std::unique_ptr<DesEvent> copy(original.CloneWithEntity());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/DesEntity.h"
+#include "core/EntityList.h"
 #include "core/DesEvent.h"
 #include "core/DesInport.h"
 #include "core/DesOutport.h"
@@ -22,6 +23,27 @@ namespace enginetest {
 
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// An entity for events made outside a block; its list lives as long as the test program.
+inline DesEntity* NewTestEntity()
+{
+    static EntityList entities;
+    return entities.NewBlankEntity();
+}
+
+// Ports a block needs for the links that start (outputs) or end at it: one past the highest.
+template <class Link>
+int CountLinkEnds(const std::vector<Link>& links, HXExecBlock* block, bool outputs)
+{
+    int most = -1;
+    for (const auto& link : links) {
+        if (outputs && link.from == block && link.outIndex > most)
+            most = link.outIndex;
+        if (!outputs && link.to == block && link.inIndex > most)
+            most = link.inIndex;
+    }
+    return most + 1;
+}
 
 // Connects entity ports from a table of links; hidden logical ports map to -1.
 class TestContext : public HXExecContext {
@@ -62,6 +84,11 @@ public:
                 peers.push_back(link.from->GetEntityOutport(link.outIndex));
         port->Connect(peers);
     }
+    // Signals: nothing connected, no buffers.
+    void ConnectSignalOutport(HXExecBlock*, DesSignalOutport*, int) override {}
+    void ConnectSignalInport(HXExecBlock*, DesSignalInport*, int) override {}
+    double* GetInputSignal(HXExecBlock*, int) override { return nullptr; }
+    double* GetOutputSignal(HXExecBlock*, int) override { return nullptr; }
 
 private:
     struct EntityLink {
@@ -82,14 +109,7 @@ private:
     }
     int CountEnds(HXExecBlock* block, bool outputs) const
     {
-        int most = -1;
-        for (const auto& link : links_) {
-            if (outputs && link.from == block && link.outIndex > most)
-                most = link.outIndex;
-            if (!outputs && link.to == block && link.inIndex > most)
-                most = link.inIndex;
-        }
-        return most + 1;
+        return CountLinkEnds(links_, block, outputs);
     }
 
     std::vector<EntityLink> links_;
@@ -187,7 +207,7 @@ public:
     }
 
     void ConnectPorts() override { ConnectEntityOutportAt(out_, 0); }
-    void GenerateAt(double time) { ScheduleEventAt(time, 1, &generate_, new DesEntity); }
+    void GenerateAt(double time) { ScheduleEventAt(time, 1, &generate_, NewBlankEntity()); }
 
     DesOutport& Out() { return out_; }
     std::size_t Pending() const { return pending_.GetCount(); }

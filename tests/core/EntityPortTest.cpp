@@ -96,7 +96,7 @@ TEST(EntityPort, DeliveryThroughAnUnconnectedPortDeletesEventAndEntity)
     SourceBlock source(&context);
     int deleted = 0;
     EventCallback callback;
-    DesEvent* event = new CountedEvent(0.0, 0, &callback, deleted, new DesEntity);
+    DesEvent* event = new CountedEvent(0.0, 0, &callback, deleted, NewTestEntity());
     EXPECT_FALSE(source.Out().IsBlocked(event));
     EXPECT_FALSE(source.Out().Deliver(event));
     EXPECT_EQ(event, nullptr);
@@ -131,7 +131,7 @@ protected:
 TEST_F(FanOutTest, AnEventIsDeliveredToOneReceiverOnly)
 {
     EventCallback callback;
-    DesEvent* event = new DesEvent(0.0, 0, &callback, new DesEntity);
+    DesEvent* event = new DesEvent(0.0, 0, &callback, NewTestEntity());
     source.Out().Deliver(event);
     EXPECT_EQ(first.Arrivals(), 1);
     EXPECT_EQ(second.Arrivals(), 0);

@@ -145,7 +145,7 @@ TEST_F(RunLoopTest, NaNTimeIsRefusedWithADiagnosticNamingBlockAndCallback)
     block.SetName("Model/Queue");
     block.Schedule(1.0, 0, "fine");
     try {
-        block.ScheduleEventAt(kNaN, 0, block.GetRecordCallback(), new DesEntity);
+        block.ScheduleEventAt(kNaN, 0, block.GetRecordCallback(), NewTestEntity());
         FAIL() << "no diagnostic";
     } catch (const knsvDiagnosticException& e) {
         EXPECT_EQ(e.identifier(), "Halvex:InvalidEventTime");
@@ -174,7 +174,7 @@ TEST_F(RunLoopTest, BlockOutsideASubgraphCannotSchedule)
 {
     RecorderBlock loose(&context);
     try {
-        loose.ScheduleEventNow(0, loose.GetRecordCallback(), new DesEntity);
+        loose.ScheduleEventNow(0, loose.GetRecordCallback(), NewTestEntity());
         FAIL() << "no diagnostic";
     } catch (const knsvDiagnosticException& e) {
         EXPECT_EQ(e.identifier(), "Halvex:BlockNotInSubgraph");
@@ -189,7 +189,7 @@ protected:
     void SchedulePending(HXExecSubgraph& subgraph, RecorderBlock& block)
     {
         subgraph.ScheduleEvent(
-            new CountedEvent(5.0, 0, block.GetRecordCallback(), deleted, new DesEntity));
+            new CountedEvent(5.0, 0, block.GetRecordCallback(), deleted, NewTestEntity()));
         subgraph.ScheduleEvent(new CountedEvent(6.0, 0, block.GetRecordCallback(), deleted));
     }
 };
