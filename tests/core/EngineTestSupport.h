@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/DesEntity.h"
+#include "core/EngineError.h"
 #include "core/EntityList.h"
 #include "core/DesEvent.h"
 #include "core/DesInport.h"
@@ -89,6 +90,16 @@ public:
     void ConnectSignalInport(HXExecBlock*, DesSignalInport*, int) override {}
     double* GetInputSignal(HXExecBlock*, int) override { return nullptr; }
     double* GetOutputSignal(HXExecBlock*, int) override { return nullptr; }
+    ExecEnvironment GetExecEnvironment() override { return environment; }
+    // Raises, as the host does.
+    void ReportRuntimeError(HXExecBlock*, const std::string& identifier,
+                            const std::string& message) override
+    {
+        RaiseEngineError(identifier.c_str(), message);
+    }
+    bool IsInteractive() override { return environment == kEnvHostSimulation; }
+
+    ExecEnvironment environment = kEnvHostSimulation;  // the port variant the factories make
 
 private:
     struct EntityLink {
