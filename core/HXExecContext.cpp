@@ -74,8 +74,9 @@ boost::shared_ptr<ReactiveInportPolicy> HXExecContext::CreateReactiveInport(
     std::int32_t priority, EventCallback* callback)
 {
     HXExecSubgraph& subgraph = SubgraphOf(block);
-    auto policy = CreateReactiveInportAlwaysActive(block, port, updateType, edge, executionType,
-                                                   priority, callback);
+    auto policy = MakeReactiveInport(block, port, updateType, edge, executionType, priority,
+                                     callback);
+    block->AddReactivePort(policy.get());
     subgraph.AddToMuteList(policy.get());
     return policy;
 }
@@ -112,7 +113,7 @@ boost::shared_ptr<RequestOutportPolicy> HXExecContext::CreateRequestOutport(
 boost::shared_ptr<RequestOutportPolicy> HXExecContext::CreateWrappedRequestOutport(
     HXExecBlock* block, int port, EventCallback* callback)
 {
-    return CreateRequestOutport(block, port, callback);
+    return AsOutput(block, new RequestOutportPolicy(block, port, callback, GetExecEnvironment()));
 }
 
 boost::shared_ptr<InputFromRNG> HXExecContext::CreateUniformRNGInput(HXExecBlock* block,
