@@ -1,6 +1,7 @@
 #include "core/DesEntity.h"
 
 #include "core/EntityList.h"
+#include "core/RunningNumber.h"
 
 #include <cctype>
 #include <cmath>
@@ -17,7 +18,7 @@ std::string& NamePrefix()
     static std::string prefix = "en";
     return prefix;
 }
-// 64 bits: a run cannot make enough entities to wrap it, so names stay unique.
+// 64 bits: no run makes enough entities to wrap it, so names stay unique.
 std::uint64_t nameCounter = 1;
 int entryLevel = 0;
 
@@ -287,7 +288,8 @@ void DesEntity::AddChildEntity(const zxArray* entries, const char* typeName, zxS
 std::string DesEntity::MakeUniqueName()
 {
     std::string name = NamePrefix();
-    name += std::to_string(nameCounter++);
+    name += std::to_string(nameCounter);
+    nameCounter = NextRunningNumber(nameCounter);
     return name;
 }
 
