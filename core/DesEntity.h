@@ -41,6 +41,10 @@ public:
     // local timer takes the other's name only.
     DesEntity& operator=(const DesEntity& other);
     ~DesEntity();
+    // Entities come and go at the rate of arrivals: their storage is recycled (guarded by
+    // bench/entity_bench.cpp); sanitizer builds use the heap so that a use after release shows.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* entity, std::size_t size);
 
     // Reset: attributes at their initial values and the local timer stopped; else a copy of
     // this entity's state. The most recently released entity of a non-mutable type is reused.
@@ -143,6 +147,8 @@ private:
         boost::container::small_vector<PointeeRef<Attribute>, 4>>;
     using TimerSet = boost::container::flat_set<PointeeRef<TimerData>, TimerOrder>;
 
+    // A copy of copied, or a new idle local timer for null.
+    static TimerData* NewLocalTimer(const TimerData* copied);
     void ReadDescription(const zxArray* description);
     void ReadEntries(const zxArray* entries);
     void ReadAttribute(const zxArray* entries, const char* name, zxSize index, bool readOnly);
