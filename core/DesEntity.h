@@ -66,7 +66,6 @@ public:
     HXExecBlock* GetHolder() const { return holder_; }
     void SetHolder(HXExecBlock* block) { holder_ = block; }
     bool IsNested() const { return nested_; }
-    int GetOrdinal() const { return ordinal_; }
 
     // Searches this entity, then its children in order. Missing: null with noThrow, else raises.
     PointeeRef<Attribute> FindAttribute(const std::string& name, bool noThrow) const;

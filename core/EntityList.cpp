@@ -77,10 +77,9 @@ void EntityList::CreateBlankPrototype()
 DesEntity* EntityList::CreatePrototype(const zxArray* description)
 {
     PointeeRef<EntityDef> type(new EntityDef(this, "", false, true, 1));
-    auto prototype = std::make_unique<DesEntity>(this, type.Get(), description, false, 0, true);
-    DesEntity* made = prototype.get();
-    AddPrototype(std::move(prototype));
-    return made;
+    // A prototype already there for the type name stays and is the one returned.
+    return prototypes_.insert(std::make_unique<DesEntity>(this, type.Get(), description, false, 0, true))
+        .first->get();
 }
 
 void EntityList::AddPrototype(std::unique_ptr<DesEntity> entity)
