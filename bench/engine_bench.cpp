@@ -49,6 +49,10 @@ public:
     std::string GetBlockName(HXExecBlock*) override { return "hold"; }
     void ConnectEntityOutport(HXExecBlock*, DesOutport*, int) override {}
     void ConnectEntityInport(HXExecBlock*, DesInport*, int) override {}
+    void ConnectSignalOutport(HXExecBlock*, DesSignalOutport*, int) override {}
+    void ConnectSignalInport(HXExecBlock*, DesSignalInport*, int) override {}
+    double* GetInputSignal(HXExecBlock*, int) override { return nullptr; }
+    double* GetOutputSignal(HXExecBlock*, int) override { return nullptr; }
 };
 
 class HoldBlock : public HXExecBlock {

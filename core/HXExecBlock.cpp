@@ -1,6 +1,8 @@
 #include "core/HXExecBlock.h"
 
 #include "core/DesEvent.h"
+#include "core/DesSignalInport.h"
+#include "core/DesSignalOutport.h"
 #include "core/EngineError.h"
 #include "core/EntityList.h"
 #include "core/EventCallback.h"
@@ -171,4 +173,85 @@ std::vector<PortPeer> HXExecBlock::GetEntityInportConnections()
 std::vector<PortPeer> HXExecBlock::GetEntityOutportConnections()
 {
     return FirstPeers(entityOutports_, GetNumEntityOutports());
+}
+
+namespace {
+template <class Port>
+void FileSignalPort(std::map<int, Port*>& ports, Port& port, HXExecBlock* owner, int number,
+                    std::string name)
+{
+    port.SetOwnerAndName(owner, std::move(name));
+    port.SetNumber(number);
+    if (number >= 0)
+        ports[number] = &port;
+}
+
+template <class Port>
+std::vector<std::map<HXExecBlock*, int>> PeersByBlock(const std::map<int, Port*>& ports,
+                                                      int count)
+{
+    std::vector<std::map<HXExecBlock*, int>> peers(count > 0 ? count : 0);
+    auto port = ports.begin();
+    for (std::size_t i = 0; i < peers.size() && port != ports.end(); ++i, ++port)
+        for (std::size_t k = 0; k < port->second->GetNumPeers(); ++k)
+            peers[i].emplace(port->second->GetPeerOwner(k), port->second->GetPeerNumber(k));
+    return peers;
+}
+}  // namespace
+
+void HXExecBlock::AddSignalInport(DesSignalInport& port, int number, std::string name)
+{
+    FileSignalPort(signalInports_, port, this, number, std::move(name));
+}
+
+void HXExecBlock::AddSignalOutport(DesSignalOutport& port, int number, std::string name)
+{
+    FileSignalPort(signalOutports_, port, this, number, std::move(name));
+}
+
+void HXExecBlock::AddSignalInportAt(DesSignalInport& port, int logicalIndex, std::string name)
+{
+    AddSignalInport(port, GetGraphicalInportIndex(logicalIndex), std::move(name));
+}
+
+void HXExecBlock::AddSignalOutportAt(DesSignalOutport& port, int logicalIndex, std::string name)
+{
+    AddSignalOutport(port, GetGraphicalOutportIndex(logicalIndex), std::move(name));
+}
+
+DesSignalInport* HXExecBlock::GetSignalInport(int number) const
+{
+    return FindPort(signalInports_, number);
+}
+
+DesSignalOutport* HXExecBlock::GetSignalOutport(int number) const
+{
+    return FindPort(signalOutports_, number);
+}
+
+void HXExecBlock::ConnectSignalInport(DesSignalInport& port, int logicalIndex)
+{
+    const int index = GetGraphicalInportIndex(logicalIndex);
+    if (index >= 0)
+        context_->ConnectSignalInport(this, &port, index);
+}
+
+void HXExecBlock::ConnectSignalOutport(DesSignalOutport& port, int logicalIndex)
+{
+    const int index = GetGraphicalOutportIndex(logicalIndex);
+    if (index >= 0)
+        context_->ConnectSignalOutport(this, &port, index);
+}
+
+double* HXExecBlock::GetInputSignal(int index) { return context_->GetInputSignal(this, index); }
+double* HXExecBlock::GetOutputSignal(int index) { return context_->GetOutputSignal(this, index); }
+
+std::vector<std::map<HXExecBlock*, int>> HXExecBlock::GetSignalInportConnections()
+{
+    return PeersByBlock(signalInports_, GetNumSignalInports());
+}
+
+std::vector<std::map<HXExecBlock*, int>> HXExecBlock::GetSignalOutportConnections()
+{
+    return PeersByBlock(signalOutports_, GetNumSignalOutports());
 }

@@ -18,6 +18,8 @@
 
 class DesEntity;
 class DesEvent;
+class DesSignalInport;
+class DesSignalOutport;
 class DiscreteBlockExecWrapper;
 class EntityList;
 class EventCallback;
@@ -71,6 +73,22 @@ public:
     DesInport* GetEntityInport(int number) const;    // null when none is filed
     DesOutport* GetEntityOutport(int number) const;
 
+    // Signal ports: owner, name and number set; filed like the entity ports. The ...At forms
+    // number the port by the graphical index of a logical one, which files nothing for a
+    // port hidden on the block.
+    void AddSignalInport(DesSignalInport& port, int number, std::string name);
+    void AddSignalOutport(DesSignalOutport& port, int number, std::string name);
+    void AddSignalInportAt(DesSignalInport& port, int logicalIndex, std::string name);
+    void AddSignalOutportAt(DesSignalOutport& port, int logicalIndex, std::string name);
+    DesSignalInport* GetSignalInport(int number) const;  // null when none is filed
+    DesSignalOutport* GetSignalOutport(int number) const;
+    // Through the exec context, by logical index; nothing for a hidden port.
+    void ConnectSignalInport(DesSignalInport& port, int logicalIndex);
+    void ConnectSignalOutport(DesSignalOutport& port, int logicalIndex);
+    // The environment's value buffers, by graphical index; null when there is none.
+    double* GetInputSignal(int index);
+    double* GetOutputSignal(int index);
+
     // Connection through the exec context; the ...At forms map a logical index first and
     // connect nothing for a port hidden on the block.
     void ConnectEntityInport(DesInport& port, int index);
@@ -90,6 +108,9 @@ public:
     // without one; as many entries as the context counts ports.
     std::vector<PortPeer> GetEntityInportConnections();
     std::vector<PortPeer> GetEntityOutportConnections();
+    // Per signal port in number order: each peer block with the number of its port met first.
+    std::vector<std::map<HXExecBlock*, int>> GetSignalInportConnections();
+    std::vector<std::map<HXExecBlock*, int>> GetSignalOutportConnections();
 
     HXExecSubgraph* GetSubgraph() const { return subgraph_; }
     void SetSubgraph(HXExecSubgraph* subgraph) { subgraph_ = subgraph; }
@@ -110,6 +131,8 @@ private:
 
     std::map<int, DesInport*> entityInports_;    // by port number; ports owned by the block class
     std::map<int, DesOutport*> entityOutports_;  // likewise
+    std::map<int, DesSignalInport*> signalInports_;    // by port number; not owned
+    std::map<int, DesSignalOutport*> signalOutports_;  // likewise
     HXExecSubgraph* subgraph_ = nullptr;         // owner and scheduler; null until filed
     KRExecBlock* hostExecBlock_;                 // the host's run-time object; not owned
     DiscreteBlockExecWrapper* discreteWrapper_ = nullptr;  // owned by the subgraph

@@ -1,5 +1,5 @@
 // How an exec block reaches its environment: host simulation or the generated executable.
-// This is the part of the interface the engine needs; the policy factories, signal ports,
+// This is the part of the interface the engine and the ports need; the policy factories,
 // parameter sets and error reporting join it with the classes they make.
 #pragma once
 
@@ -7,6 +7,8 @@
 
 class DesInport;
 class DesOutport;
+class DesSignalInport;
+class DesSignalOutport;
 class HXExecBlock;
 
 class HXExecContext {
@@ -24,4 +26,10 @@ public:
 
     virtual void ConnectEntityOutport(HXExecBlock* block, DesOutport* port, int index) = 0;
     virtual void ConnectEntityInport(HXExecBlock* block, DesInport* port, int index) = 0;
+    // index: the port's graphical index.
+    virtual void ConnectSignalOutport(HXExecBlock* block, DesSignalOutport* port, int index) = 0;
+    virtual void ConnectSignalInport(HXExecBlock* block, DesSignalInport* port, int index) = 0;
+    // The environment's value buffer of a signal port; null when it has none.
+    virtual double* GetInputSignal(HXExecBlock* block, int index) = 0;
+    virtual double* GetOutputSignal(HXExecBlock* block, int index) = 0;
 };

@@ -53,3 +53,27 @@ void KRExecBlock::Enable() {}
 void KRExecBlock::Disable() {}
 void KRExecBlock::Terminate() {}
 void KRExecBlock::SimStatusChange(int) {}
+
+namespace {
+void* PtrAt(const std::vector<void*>& ptrs, int i)
+{
+    return i >= 0 && static_cast<std::size_t>(i) < ptrs.size() ? ptrs[i] : nullptr;
+}
+}  // namespace
+
+void* KRExecBlock::getInputSignalPtr(int i) const { return PtrAt(inputSignalPtrs_, i); }
+void* KRExecBlock::getOutputSignalPtr(int i) const { return PtrAt(outputSignalPtrs_, i); }
+
+void KRExecBlock::setInputSignalPtrs(std::vector<void*> ptrs, bool onePerPort)
+{
+    inputSignalPtrs_ = std::move(ptrs);
+    signalPtrFlags_ = onePerPort ? signalPtrFlags_ | KR_MULTI_INPUT_PTRS
+                                 : signalPtrFlags_ & ~KR_MULTI_INPUT_PTRS;
+}
+
+void KRExecBlock::setOutputSignalPtrs(std::vector<void*> ptrs, bool onePerPort)
+{
+    outputSignalPtrs_ = std::move(ptrs);
+    signalPtrFlags_ = onePerPort ? signalPtrFlags_ | KR_MULTI_OUTPUT_PTRS
+                                 : signalPtrFlags_ & ~KR_MULTI_OUTPUT_PTRS;
+}

@@ -24,11 +24,26 @@ namespace enginetest {
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// An entity for events made outside a block; its list lives as long as the test program.
+// An entity for events made outside a block. Its list is never destroyed: the value pools its
+// prototypes draw on may go first at exit.
 inline DesEntity* NewTestEntity()
 {
-    static EntityList entities;
-    return entities.NewBlankEntity();
+    static auto* entities = new EntityList;
+    return entities->NewBlankEntity();
+}
+
+// Ports a block needs for the links that start (outputs) or end at it: one past the highest.
+template <class Link>
+int CountLinkEnds(const std::vector<Link>& links, HXExecBlock* block, bool outputs)
+{
+    int most = -1;
+    for (const auto& link : links) {
+        if (outputs && link.from == block && link.outIndex > most)
+            most = link.outIndex;
+        if (!outputs && link.to == block && link.inIndex > most)
+            most = link.inIndex;
+    }
+    return most + 1;
 }
 
 // Connects entity ports from a table of links; hidden logical ports map to -1.
@@ -70,6 +85,11 @@ public:
                 peers.push_back(link.from->GetEntityOutport(link.outIndex));
         port->Connect(peers);
     }
+    // Signals: nothing connected, no buffers.
+    void ConnectSignalOutport(HXExecBlock*, DesSignalOutport*, int) override {}
+    void ConnectSignalInport(HXExecBlock*, DesSignalInport*, int) override {}
+    double* GetInputSignal(HXExecBlock*, int) override { return nullptr; }
+    double* GetOutputSignal(HXExecBlock*, int) override { return nullptr; }
 
 private:
     struct EntityLink {
@@ -90,14 +110,7 @@ private:
     }
     int CountEnds(HXExecBlock* block, bool outputs) const
     {
-        int most = -1;
-        for (const auto& link : links_) {
-            if (outputs && link.from == block && link.outIndex > most)
-                most = link.outIndex;
-            if (!outputs && link.to == block && link.inIndex > most)
-                most = link.inIndex;
-        }
-        return most + 1;
+        return CountLinkEnds(links_, block, outputs);
     }
 
     std::vector<EntityLink> links_;

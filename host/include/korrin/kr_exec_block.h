@@ -73,4 +73,20 @@ public:
     virtual void Disable();                    // 16
     virtual void Terminate();                  // 17 once at the end, also after an error
     virtual void SimStatusChange(int status);  // 18 0 paused, 1 continued
+
+    // Signal buffers of the block's ports, laid out by whoever links the model, which owns the
+    // storage. A block keeps one pointer per input (output) port when its flags hold
+    // KR_MULTI_INPUT_PTRS (KR_MULTI_OUTPUT_PTRS), else one pointer for all of them.
+    static constexpr int KR_MULTI_INPUT_PTRS = 1;
+    static constexpr int KR_MULTI_OUTPUT_PTRS = 2;
+    int getSignalPtrFlags() const { return signalPtrFlags_; }
+    void* getInputSignalPtr(int i) const;   // null when there is no pointer i
+    void* getOutputSignalPtr(int i) const;
+    void setInputSignalPtrs(std::vector<void*> ptrs, bool onePerPort);
+    void setOutputSignalPtrs(std::vector<void*> ptrs, bool onePerPort);
+
+private:
+    std::vector<void*> inputSignalPtrs_;   // not owned
+    std::vector<void*> outputSignalPtrs_;  // not owned
+    int signalPtrFlags_ = 0;               // KR_MULTI_INPUT_PTRS | KR_MULTI_OUTPUT_PTRS
 };

@@ -1,0 +1,30 @@
+#include "core/DesSignalInport.h"
+
+#include "core/DesSignalOutport.h"
+#include "core/HXExecBlock.h"
+#include "core/InputControlPolicy.h"
+
+double* DesSignalInport::Bind(InputControlPolicy* policy)
+{
+    policy_ = policy;
+    AdoptBuffer(GetBindingOwner().GetInputSignal(GetNumber()));
+    return GetBuffer();
+}
+
+void DesSignalInport::Update(const double* value)
+{
+    if (policy_ != nullptr)
+        policy_->OnInputUpdate(value, GetNumber());
+}
+
+void DesSignalInport::Trigger() {}
+
+bool DesSignalInport::IsRequestPort() const
+{
+    return policy_ != nullptr && policy_->IsRequestPort();
+}
+
+void DesSignalInport::KeepSources(const std::vector<DesSignalOutport*>& sources)
+{
+    ConnectToPeers(sources_, sources);
+}

@@ -1,0 +1,34 @@
+#include "core/DesSignalOutport.h"
+
+#include "core/DesSignalInport.h"
+#include "core/HXExecBlock.h"
+#include "core/OutputControlPolicy.h"
+
+double* DesSignalOutport::Bind(OutputControlPolicy* policy)
+{
+    policy_ = policy;
+    AdoptBuffer(GetBindingOwner().GetOutputSignal(GetNumber()));
+    return GetBuffer();
+}
+
+EventResult DesSignalOutport::Request()
+{
+    return policy_ != nullptr ? policy_->HandleRequest(GetNumber()) : EventResult::Empty();
+}
+
+void DesSignalOutport::Trigger()
+{
+    static const double kCallValue = 0.0;
+    UpdateDestinations(&kCallValue);
+}
+
+void DesSignalOutport::KeepDestinations(const std::vector<DesSignalInport*>& destinations)
+{
+    ConnectToPeers(destinations_, destinations);
+}
+
+void DesSignalOutport::UpdateDestinations(const double* value)
+{
+    for (DesSignalInport* destination : destinations_)
+        destination->Update(value);
+}

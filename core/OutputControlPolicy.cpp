@@ -1,0 +1,3 @@
+#include "core/OutputControlPolicy.h"
+
+EventResult OutputControlPolicy::HandleRequest(int /*port*/) { return EventResult::Empty(); }
