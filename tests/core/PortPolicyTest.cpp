@@ -16,7 +16,10 @@ using namespace policytest;
 
 namespace {
 
-boost::shared_ptr<ControlAlgorithm> NewState() { return boost::shared_ptr<ControlAlgorithm>(new State); }
+boost::shared_ptr<ControlAlgorithm> NewState()
+{
+    return boost::shared_ptr<ControlAlgorithm>(new State);
+}
 
 // Counts the updates that reach its port and the values it saw.
 class CountingInput : public InputFromPort {
