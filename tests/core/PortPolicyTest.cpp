@@ -1,8 +1,10 @@
 #include "PolicyTestSupport.h"
 
 #include "core/DesSignalOutport.h"
+#include "core/DesSignalOutportEnvKR.h"
 #include "core/InputFromPort.h"
 #include "core/OutputToPort.h"
+#include "core/SignalOutputPortEnvExe.h"
 
 #include <korrin/kn_diagnostics.h>
 #include <korrin/kr_fcn_call_exec_block.h>
@@ -134,6 +136,21 @@ TEST_F(PortPolicyTest, AnUnknownEnvironmentIsRefused)
 {
     EXPECT_THROW(reader.AddInput<InputFromPort>(0, 3), knsvDiagnosticException);
     EXPECT_THROW(source.AddOutput<OutputToPort>(0, NewState(), -1), knsvDiagnosticException);
+}
+
+TEST_F(PortPolicyTest, OutputPortsFollowTheEnvironmentExceptOnGateways)
+{
+    for (ExecEnvironment environment : {0, 1, 2}) {
+        ReactionBlock& block = AddBlock(nullptr);
+        DesSignalOutport* port =
+            block.AddOutput<RequestOutportPolicy>(0, block.RequestCallback(), environment)
+                .GetPort();
+        EXPECT_EQ(dynamic_cast<DesSignalOutportEnvKR*>(port) != nullptr, environment == 0);
+        EXPECT_EQ(dynamic_cast<SignalOutputPortEnvExe*>(port) != nullptr, environment != 0);
+    }
+    EXPECT_NE(dynamic_cast<DesSignalOutportEnvKR*>(
+                  source.AddOutput<GatewayOutportPolicy>(0).GetPort()),
+              nullptr);
 }
 
 TEST_F(PortPolicyTest, PortsAreFiledUnderTheirGraphicalIndexAndNamed)
