@@ -123,16 +123,34 @@ void KRSimulation::indexSampleTimes()
             block->sampleTimeIdx_.push_back(idx);
         }
     }
+    taskOf_.resize(sampleTimes_.size());
+    for (size_t k = 0; k < taskOf_.size(); ++k)
+        taskOf_[k] = static_cast<int>(k);
     taskHit_.assign(sampleTimes_.size(), 0);
 }
 
 void KRSimulation::setHitFlagMode(int mode) { hitFlagMode_ = mode; }
 
-int KRSimulation::getSampleTimeTaskIdx(int sampleTimeIdx) const
+void KRSimulation::setSampleTimeTask(int sampleTimeIdx, int task)
+{
+    if (state_ != State::Building)
+        knRaise("Korrin:SimulationStarted", "The tasks of a simulation that has started are fixed.");
+    checkSampleTimeIdx(sampleTimeIdx);
+    if (task < 0)
+        knRaise("Korrin:IndexOutOfRange", "The task number " + std::to_string(task) + " is negative.");
+    taskOf_[sampleTimeIdx] = task;
+}
+
+void KRSimulation::checkSampleTimeIdx(int sampleTimeIdx) const
 {
     if (sampleTimeIdx < 0 || sampleTimeIdx >= getNumSampleTimes())
         knRaise("Korrin:IndexOutOfRange", "The model has no sample time " + std::to_string(sampleTimeIdx) + ".");
-    return sampleTimeIdx;
+}
+
+int KRSimulation::getSampleTimeTaskIdx(int sampleTimeIdx) const
+{
+    checkSampleTimeIdx(sampleTimeIdx);
+    return taskOf_[sampleTimeIdx];
 }
 
 bool KRSimulation::isTaskHit(int task) const

@@ -350,6 +350,8 @@ struct EnvironmentCase {
     bool host;  // else the generated executable's variant
 };
 
+void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << "environment " << c.environment; }
+
 class SignalPortEnvironment : public ::testing::TestWithParam<EnvironmentCase> {};
 
 TEST_P(SignalPortEnvironment, PicksTheVariant)

@@ -323,6 +323,26 @@ TEST_F(SimulationTest, MisuseRaisesClearErrors)
     expectRaises([&] { detached.getCurrentTime(); }, "Korrin:NotInSimulation");
 }
 
+TEST_F(SimulationTest, SampleTimeReportsTheTaskItIsGivenUntilTheTableIsRenumbered)
+{
+    KRSimulation sim(0.0, 2.0);
+    ToyBlock& a = add(sim, "a", {discrete(1.0), discrete(2.0)});
+    sim.setSampleTimeTask(1, 7);
+    EXPECT_EQ(a.getSampleTimeTaskIdx(0), 0);
+    EXPECT_EQ(a.getSampleTimeTaskIdx(1), 7);
+    expectRaises([&] { sim.setSampleTimeTask(2, 0); }, "Korrin:IndexOutOfRange");
+    expectRaises([&] { sim.setSampleTimeTask(-1, 0); }, "Korrin:IndexOutOfRange");
+    expectRaises([&] { sim.setSampleTimeTask(0, -1); }, "Korrin:IndexOutOfRange");
+    add(sim, "b", {discrete(0.5)});
+    EXPECT_EQ(a.getSampleTimeTaskIdx(2), 2);
+
+    // The task changes what blocks are told, not when they run.
+    sim.setSampleTimeTask(1, 2);
+    sim.run();
+    EXPECT_THAT(log.timesOf("a:Output"), ElementsAre(0, 1, 2));
+    expectRaises([&] { sim.setSampleTimeTask(0, 0); }, "Korrin:SimulationStarted");
+}
+
 TEST_F(SimulationTest, WrapperForwardsToItsBlockAndTheNullWrapperDoesNothing)
 {
     KRSimulation sim(0.0, 0.0);

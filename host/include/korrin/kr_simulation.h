@@ -14,7 +14,8 @@
 // of a step's time belong to that step, so rates that meet by rounding run together.
 //
 // The model's sample-time table: ZOH-continuous first, then the discrete rates by period and
-// offset, then one variable entry per object that has one; sample time k runs in task k.
+// offset, then one variable entry per object that has one; sample time k runs in task k unless
+// it is given another. Task j's hit flag is set in the steps where sample time j hits.
 //
 // Start, Initialize and Enable run once each on every object before the first step, Terminate
 // once on every object at the end, also when anything raised before; the first error reaches
@@ -37,6 +38,12 @@ public:
         return added;
     }
     void setHitFlagMode(int mode);  // 1 (the default): per-task hit flags are kept
+    // The task that reports sample time k, for models whose tasks are not their rates; any
+    // task at or beyond the table's size has no hit flag. It changes what objects are told, not
+    // when they run. Raises "Korrin:IndexOutOfRange" for a sample time not in the table or a
+    // negative task, "Korrin:SimulationStarted" once the run has begun. Adding a block
+    // renumbers the table and gives each entry its own task again.
+    void setSampleTimeTask(int sampleTimeIdx, int task);
 
     // Running. run raises "Korrin:SimulationStarted" when called twice and continueRun
     // "Korrin:SimulationNotPaused" unless the run is paused.
@@ -68,6 +75,7 @@ private:
 
     void addBlock(std::unique_ptr<KRExecBlock> block, const std::vector<knSampleTimePtr>& sampleTimes);
     void indexSampleTimes();
+    void checkSampleTimeIdx(int sampleTimeIdx) const;  // raises "Korrin:IndexOutOfRange"
     void runSteps();
     void runStep();
     bool hasHit(const KRExecBlock& block) const;
@@ -86,6 +94,7 @@ private:
     int hitFlagMode_ = 1;
     std::vector<std::unique_ptr<KRExecBlock>> blocks_;  // owned, in sorted order
     std::vector<ModelSampleTime> sampleTimes_;         // the model's table
+    std::vector<int> taskOf_;                          // per sample time: its task
     std::vector<char> taskHit_;                        // per task: hit in the current step
     std::vector<KRExecBlock*> hitBlocks_;              // of the current step; reserved before the run
 };
