@@ -1,11 +1,15 @@
 #include "core/DesEntity.h"
 
 #include "core/EntityList.h"
+#include "core/RunningNumber.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <vector>
 
 namespace {
 const char* const kLocalTimerName = "___Local_Timer__123-345";
@@ -17,7 +21,7 @@ std::string& NamePrefix()
     static std::string prefix = "en";
     return prefix;
 }
-// 64 bits: a run cannot make enough entities to wrap it, so names stay unique.
+// 64 bits: no run makes enough entities to wrap it, so names stay unique.
 std::uint64_t nameCounter = 1;
 int entryLevel = 0;
 
@@ -52,9 +56,31 @@ const zxArray* RequiredField(const zxArray* structArray, zxSize index, const cha
     return value;
 }
 
-TimerData* NewLocalTimer(const TimerData* copied)
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycled = false;
+#else
+constexpr bool kRecycled = true;
+#endif
+
+// Never destroyed, so that entities deleted during static destruction still find them; what
+// they hold stays reachable and is not a leak.
+std::vector<void*>& FreeEntitySlots()
 {
-    return copied != nullptr ? new TimerData(*copied) : new TimerData(kLocalTimerName);
+    static auto* slots = new std::vector<void*>;
+    return *slots;
+}
+// Idle local timers keep their name's storage: a new local timer costs neither an allocation
+// nor a copy of the long fixed name.
+std::vector<TimerData*>& IdleLocalTimers()
+{
+    static auto* timers = new std::vector<TimerData*>;
+    return *timers;
+}
+
+const TimerData& IdleLocalTimer()
+{
+    static const auto* idle = new TimerData(kLocalTimerName);
+    return *idle;
 }
 
 struct ZxArrayGuard {
@@ -83,7 +109,43 @@ void ResetEntityNaming()
     NamePrefix() = "en";
 }
 
-void DesEntity::LocalTimerDeleter::operator()(TimerData* timer) const { delete timer; }
+TimerData* DesEntity::NewLocalTimer(const TimerData* copied)
+{
+    const TimerData& from = copied != nullptr ? *copied : IdleLocalTimer();
+    std::vector<TimerData*>& idle = IdleLocalTimers();
+    if (!kRecycled || idle.empty())
+        return new TimerData(from);
+    TimerData* timer = idle.back();
+    idle.pop_back();
+    timer->TakeStateOf(from);
+    return timer;
+}
+
+void DesEntity::LocalTimerDeleter::operator()(TimerData* timer) const
+{
+    if (kRecycled)
+        IdleLocalTimers().push_back(timer);
+    else
+        delete timer;
+}
+
+void* DesEntity::operator new(std::size_t size)
+{
+    std::vector<void*>& slots = FreeEntitySlots();
+    if (!kRecycled || size != sizeof(DesEntity) || slots.empty())
+        return ::operator new(size);
+    void* slot = slots.back();
+    slots.pop_back();
+    return slot;
+}
+
+void DesEntity::operator delete(void* entity, std::size_t size)
+{
+    if (kRecycled && size == sizeof(DesEntity))
+        FreeEntitySlots().push_back(entity);
+    else
+        ::operator delete(entity);
+}
 
 bool DesEntity::Order::Less(const DesEntity& a, const DesEntity& b)
 {
@@ -286,8 +348,12 @@ void DesEntity::AddChildEntity(const zxArray* entries, const char* typeName, zxS
 
 std::string DesEntity::MakeUniqueName()
 {
-    std::string name = NamePrefix();
-    name += std::to_string(nameCounter++);
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, nameCounter).ptr;
+    nameCounter = NextRunningNumber(nameCounter);
+    std::string name;
+    name.reserve(NamePrefix().size() + static_cast<std::size_t>(end - digits));
+    name.append(NamePrefix()).append(digits, static_cast<std::size_t>(end - digits));
     return name;
 }
 

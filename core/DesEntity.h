@@ -41,6 +41,10 @@ public:
     // local timer takes the other's name only.
     DesEntity& operator=(const DesEntity& other);
     ~DesEntity();
+    // Entities come and go at the rate of arrivals: their storage is recycled (guarded by
+    // bench/entity_bench.cpp); sanitizer builds use the heap so that a use after release shows.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* entity, std::size_t size);
 
     // Reset: attributes at their initial values and the local timer stopped; else a copy of
     // this entity's state. The most recently released entity of a non-mutable type is reused.
@@ -62,7 +66,6 @@ public:
     HXExecBlock* GetHolder() const { return holder_; }
     void SetHolder(HXExecBlock* block) { holder_ = block; }
     bool IsNested() const { return nested_; }
-    int GetOrdinal() const { return ordinal_; }
 
     // Searches this entity, then its children in order. Missing: null with noThrow, else raises.
     PointeeRef<Attribute> FindAttribute(const std::string& name, bool noThrow) const;
@@ -143,6 +146,8 @@ private:
         boost::container::small_vector<PointeeRef<Attribute>, 4>>;
     using TimerSet = boost::container::flat_set<PointeeRef<TimerData>, TimerOrder>;
 
+    // A copy of copied, or a new idle local timer for null.
+    static TimerData* NewLocalTimer(const TimerData* copied);
     void ReadDescription(const zxArray* description);
     void ReadEntries(const zxArray* entries);
     void ReadAttribute(const zxArray* entries, const char* name, zxSize index, bool readOnly);

@@ -1,5 +1,7 @@
 #include "core/DesEvent.h"
 
+#include "core/RunningNumber.h"
+
 namespace {
 std::int32_t instanceCounter = 1;  // per run
 }  // namespace
@@ -15,7 +17,8 @@ DesEvent* DesEvent::CloneWithEntity() const
 std::int32_t DesEvent::AssignInstanceNumber()
 {
     instance_ = instanceCounter;
-    return ++instanceCounter;
+    instanceCounter = NextRunningNumber(instanceCounter);
+    return instanceCounter;
 }
 
 void DesEvent::ResetInstanceCounter()

@@ -65,19 +65,21 @@ void EntityList::CreateStandardPrototype()
     zxArray* description = Description(arrays, "StandardEntity", entries);
     SetEntry(entries, 0, "Priority", "DesData", Made(zxCreateDoubleScalar(10.0)));
     SetEntry(entries, 1, "Count", "DesData", Made(zxCreateDoubleScalar(0.0)));
-    CreatePrototype(description);
+    standard_ = CreatePrototype(description);
 }
 
 void EntityList::CreateBlankPrototype()
 {
     ZxArrayList arrays;
-    CreatePrototype(Description(arrays, "BlankEntity", Made(zxCreateDoubleMatrix_730(0, 0, zxREAL))));
+    blank_ = CreatePrototype(Description(arrays, "BlankEntity", Made(zxCreateDoubleMatrix_730(0, 0, zxREAL))));
 }
 
-void EntityList::CreatePrototype(const zxArray* description)
+DesEntity* EntityList::CreatePrototype(const zxArray* description)
 {
     PointeeRef<EntityDef> type(new EntityDef(this, "", false, true, 1));
-    AddPrototype(std::make_unique<DesEntity>(this, type.Get(), description, false, 0, true));
+    // A prototype already there for the type name stays and is the one returned.
+    return prototypes_.insert(std::make_unique<DesEntity>(this, type.Get(), description, false, 0, true))
+        .first->get();
 }
 
 void EntityList::AddPrototype(std::unique_ptr<DesEntity> entity)
@@ -98,12 +100,8 @@ DesEntity* EntityList::FindPrototype(const std::string& typeName)
     ThrowDataModelError();
 }
 
-DesEntity* EntityList::NewBlankEntity() { return FindPrototype("BlankEntity")->CloneWithNewName(true); }
-
-DesEntity* EntityList::NewStandardEntity()
-{
-    return FindPrototype("StandardEntity")->CloneWithNewName(true);
-}
+DesEntity* EntityList::NewBlankEntity() { return blank_->CloneWithNewName(true); }
+DesEntity* EntityList::NewStandardEntity() { return standard_->CloneWithNewName(true); }
 
 DesEntity* EntityList::NewEntity(const std::string& typeName, bool reset)
 {

@@ -46,9 +46,11 @@ private:
     void CreateStandardPrototype();
     void CreateBlankPrototype();
     // A prototype of a new mutable type of depth 1 read from the description.
-    void CreatePrototype(const zxArray* description);
+    DesEntity* CreatePrototype(const zxArray* description);
 
     DesEntity::ChildSet prototypes_;           // owned, in entity order
+    DesEntity* standard_ = nullptr;            // the built-in prototypes, in prototypes_
+    DesEntity* blank_ = nullptr;
     PointeeRef<Attribute> keyAttribute_;       // on keyDef_
     PointeeRef<AttribDef> keyDef_;             // "<ILLEGAL>", code 1
     std::unique_ptr<DesEntity> keyEntity_;     // of keyType_

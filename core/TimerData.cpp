@@ -35,6 +35,15 @@ TimerData& TimerData::operator=(const TimerData& other)
 
 TimerData::~TimerData() = default;
 
+void TimerData::TakeStateOf(const TimerData& other)
+{
+    name_ = other.name_;
+    isSet_ = other.isSet_;
+    isWarned_ = other.isWarned_;
+    start_ = other.start_;
+    owner_ = other.owner_;
+}
+
 void TimerData::copy(const TimerData* other) { *this = *other; }
 
 TimerData* TimerData::clone() const { return new TimerData(*this); }

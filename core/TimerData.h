@@ -40,6 +40,11 @@ public:
     void ProcessError(HXExecBlock* block, const char* message);
 
 private:
+    friend class DesEntity;
+    // Everything of other, into storage that may already hold the name: entities recycle
+    // their local timers this way.
+    void TakeStateOf(const TimerData& other);
+
     std::string name_;
     bool isSet_ = false;            // running: started and not reset since
     bool isWarned_ = false;         // kept for the timer's users

@@ -94,7 +94,7 @@ public:
         Record("Start");
         for (double delay : startEvents)
             ScheduleEventAt(Clock() + delay, 0, &event_,
-                            eventsCarryEntities ? NewTestEntity() : nullptr);
+                            eventsCarryEntities ? NewBlankEntity() : nullptr);
     }
     void Terminate() override { log_.push_back(GetName() + ":Terminate"); }
     void Pause() override { log_.push_back(GetName() + ":Pause"); }

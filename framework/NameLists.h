@@ -1,0 +1,13 @@
+// "|"-separated lists from dialog texts. Empty items are dropped; blanks belong to the item.
+#pragma once
+
+#include <korrin/ut_enum_strs.h>
+
+#include <string>
+#include <vector>
+
+void SplitNameList(const std::string& text, std::vector<std::string>& names);
+// The option value of each item; an item that is not a label of options raises
+// "Halvex:UnknownOption" and leaves values unchanged.
+void SplitEnumNameList(const std::string& text, const EnumStrs& options,
+                       std::vector<unsigned int>& values);
