@@ -24,11 +24,12 @@ namespace enginetest {
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// An entity for events made outside a block; its list lives as long as the test program.
+// An entity for events made outside a block; its list lives as long as the test program and
+// is never destroyed: its values would go back to pools that a pool test may have released.
 inline DesEntity* NewTestEntity()
 {
-    static EntityList entities;
-    return entities.NewBlankEntity();
+    static EntityList* const entities = new EntityList;
+    return entities->NewBlankEntity();
 }
 
 // Ports a block needs for the links that start (outputs) or end at it: one past the highest.
