@@ -24,11 +24,11 @@ namespace enginetest {
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// An entity for events made outside a block; its list lives as long as the test program and
-// is never destroyed: its values would go back to pools that a pool test may have released.
+// An entity for events made outside a block. Its list is never destroyed: the value pools its
+// prototypes draw on may go first at exit.
 inline DesEntity* NewTestEntity()
 {
-    static EntityList* const entities = new EntityList;
+    static auto* entities = new EntityList;
     return entities->NewBlankEntity();
 }
 
