@@ -30,7 +30,9 @@ void OutputControlPolicy::SetValue(double) {}
 namespace {
 boost::shared_ptr<ControlAlgorithm> OrNullAlgorithm(boost::shared_ptr<ControlAlgorithm> algorithm)
 {
-    return algorithm ? std::move(algorithm) : boost::shared_ptr<ControlAlgorithm>(new NullAlgorithm);
+    if (!algorithm)
+        algorithm.reset(new NullAlgorithm);
+    return algorithm;
 }
 }  // namespace
 

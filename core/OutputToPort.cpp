@@ -13,8 +13,8 @@
 OutputToPort::OutputToPort(HXExecBlock* owner, int logicalIndex,
                            boost::shared_ptr<ControlAlgorithm> algorithm,
                            ExecEnvironment environment)
-    : OutputControlPolicy(std::move(algorithm)), port_(CreateSignalOutport(environment)), owner_(owner),
-      logicalIndex_(logicalIndex)
+    : OutputControlPolicy(std::move(algorithm)), port_(CreateSignalOutport(environment)),
+      owner_(owner), logicalIndex_(logicalIndex)
 {
     owner_->AddSignalOutport(*port_, owner_->GetGraphicalOutportIndex(logicalIndex_), "out");
 }

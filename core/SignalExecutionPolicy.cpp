@@ -85,6 +85,7 @@ boost::shared_ptr<SignalExecutionPolicy> MakeSignalExecutionPolicy(int execution
         return boost::shared_ptr<SignalExecutionPolicy>(
             new ExecuteViaEvent(owner, priority, callback, source));
     default:
-        return boost::shared_ptr<SignalExecutionPolicy>(new ExecuteViaDirectUpdate(callback, source));
+        return boost::shared_ptr<SignalExecutionPolicy>(
+            new ExecuteViaDirectUpdate(callback, source));
     }
 }

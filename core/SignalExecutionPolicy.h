@@ -33,7 +33,11 @@ private:
 };
 
 // Execution type codes.
-enum SignalExecutionType { kExecuteAtPriorityMinus2 = 0, kExecuteAtPriority = 1, kExecuteDirect = 2 };
+enum SignalExecutionType {
+    kExecuteAtPriorityMinus2 = 0,
+    kExecuteAtPriority = 1,
+    kExecuteDirect = 2,
+};
 
 // Schedules the callback at the owner's subgraph's current time with the given priority.
 class ExecuteViaEvent : public SignalExecutionPolicy {

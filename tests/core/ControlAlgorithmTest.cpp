@@ -45,8 +45,9 @@ TEST_P(AverageTest, MeanAfterEachSample)
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, AverageTest,
-    ::testing::Values(AverageCase{"CountFromZero", 0.0, {2, 4}, {2.0, 3.0}},
-                      AverageCase{"FirstSampleDroppedFromMinusOne", -1.0, {2, 4, 6}, {0.0, 4.0, 5.0}}),
+    ::testing::Values(
+        AverageCase{"CountFromZero", 0.0, {2, 4}, {2.0, 3.0}},
+        AverageCase{"FirstSampleDroppedFromMinusOne", -1.0, {2, 4, 6}, {0.0, 4.0, 5.0}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(AverageResetTest, RestartsTheCountAtZeroNotAtTheInitialCount)
