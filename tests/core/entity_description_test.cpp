@@ -97,11 +97,11 @@ TEST(EntityDescription, BadDescriptionsRaise)
 zxArray* Chain(int level, int levels)
 {
     auto named = [level](std::string prefix) { return prefix.append(std::to_string(level)); };
-    std::vector<EntrySpec> specs{{named("A"), "double", Scalar(level)}};
+    std::vector<EntryRow> rows{{named("A"), "double", Scalar(level)}};
     if (level < levels)
-        specs.push_back({named("C"), "DesEntity", Description(named("C").c_str(), Chain(level + 1, levels))});
-    specs.push_back({named("B"), "double", Scalar(level)});
-    return Entries(specs);
+        rows.push_back({named("C"), "DesEntity", Description(named("C").c_str(), Chain(level + 1, levels))});
+    rows.push_back({named("B"), "double", Scalar(level)});
+    return Entries(rows);
 }
 
 TEST(EntityDescription, EntriesBeyondLevelEightAreNotRead)
@@ -127,8 +127,8 @@ TEST(EntityDescription, EntriesBeyondLevelEightAreNotRead)
 TEST(EntityDescription, LookupSearchesChildrenInOrder)
 {
     EntityList list;
-    auto child = [](const char* type, std::vector<EntrySpec> specs) {
-        return EntrySpec{type, "DesEntity", Description(type, Entries(specs))};
+    auto child = [](const char* type, std::vector<EntryRow> rows) {
+        return EntryRow{type, "DesEntity", Description(type, Entries(rows))};
     };
     auto entity = Read(list, Description("Top", Entries({child("First", {{"Own", "double", Scalar(1)}}),
                                                          child("Second", {{"Deep", "double", Scalar(2)}})})));

@@ -10,7 +10,7 @@
 
 namespace entitytest {
 
-struct EntrySpec {
+struct EntryRow {
     std::string name;
     std::string type;
     zxArray* value;            // taken by the entries
@@ -19,18 +19,18 @@ struct EntrySpec {
 };
 
 // A struct array of entries with 3 (Name, Type, Value), 4 (+ isMutable) or 5 (+ RO) fields.
-inline zxArray* Entries(const std::vector<EntrySpec>& specs, int fields = 3)
+inline zxArray* Entries(const std::vector<EntryRow>& rows, int fields = 3)
 {
     const char* names[] = {"Name", "Type", "Value", "isMutable", "RO"};
-    zxArray* entries = zxCreateStructMatrix_730(specs.size(), 1, fields, names);
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        zxSetField(entries, i, "Name", zxCreateString(specs[i].name.c_str()));
-        zxSetField(entries, i, "Type", zxCreateString(specs[i].type.c_str()));
-        zxSetField(entries, i, "Value", specs[i].value);
+    zxArray* entries = zxCreateStructMatrix_730(rows.size(), 1, fields, names);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        zxSetField(entries, i, "Name", zxCreateString(rows[i].name.c_str()));
+        zxSetField(entries, i, "Type", zxCreateString(rows[i].type.c_str()));
+        zxSetField(entries, i, "Value", rows[i].value);
         if (fields >= 4)
-            zxSetField(entries, i, "isMutable", zxCreateString(specs[i].isMutable.c_str()));
+            zxSetField(entries, i, "isMutable", zxCreateString(rows[i].isMutable.c_str()));
         if (fields >= 5)
-            zxSetField(entries, i, "RO", zxCreateString(specs[i].ro.c_str()));
+            zxSetField(entries, i, "RO", zxCreateString(rows[i].ro.c_str()));
     }
     return entries;
 }
