@@ -2,12 +2,12 @@
 
 #include "core/DataModelError.h"
 #include "core/DesDataPool.h"
+#include "framework/ZxArrayPtr.h"
 
 #include <korrin/zx.h>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <new>
 
 namespace {
@@ -159,7 +159,7 @@ zxArray* DesData::ToZxArray() const
     const double* data = buffer_->GetData();
     bool complex = info.GetComplexity() == 1;
     int width = info.GetWidth();
-    std::unique_ptr<zxArray, void (*)(zxArray*)> array(nullptr, zxDestroyArray);
+    ZxArrayPtr array;
     if (width == 1) {
         array.reset(complex ? zxCreateDoubleMatrix_730(1, 1, zxCOMPLEX) : zxCreateDoubleScalar(data[0]));
     } else {

@@ -2,6 +2,7 @@
 
 #include "core/EntityList.h"
 #include "core/RunningNumber.h"
+#include "framework/ZxArrayPtr.h"
 
 #include <cctype>
 #include <charconv>
@@ -82,11 +83,6 @@ const TimerData& IdleLocalTimer()
     static const auto* idle = new TimerData(kLocalTimerName);
     return *idle;
 }
-
-struct ZxArrayGuard {
-    void operator()(zxArray* array) const { zxDestroyArray(array); }
-};
-using OwnedZxArray = std::unique_ptr<zxArray, ZxArrayGuard>;
 
 zxArray* Made(zxArray* array)
 {
@@ -633,14 +629,14 @@ PointeeRef<TimerData> DesEntity::NewTimer(const char* name)
 
 zxArray* DesEntity::ExportAttributes() const
 {
-    OwnedZxArray cells(Made(zxCreateCellMatrix_730(2, attributes_.size())));
+    ZxArrayPtr cells(Made(zxCreateCellMatrix_730(2, attributes_.size())));
     zxSize column = 0;
     for (const auto& attribute : attributes_) {
         if (attribute->GetIsSet()) {
             DesData value;
             attribute->GetDesData(value);
-            OwnedZxArray data(value.ToZxArray());
-            OwnedZxArray name(Made(zxCreateString(attribute->GetDefinition()->GetName().c_str())));
+            ZxArrayPtr data(value.ToZxArray());
+            ZxArrayPtr name(Made(zxCreateString(attribute->GetDefinition()->GetName().c_str())));
             SetColumn(cells.get(), column, name.release(), data.release());
         }
         ++column;
@@ -650,11 +646,11 @@ zxArray* DesEntity::ExportAttributes() const
 
 zxArray* DesEntity::ExportTimers() const
 {
-    OwnedZxArray cells(Made(zxCreateCellMatrix_730(2, timers_.size())));
+    ZxArrayPtr cells(Made(zxCreateCellMatrix_730(2, timers_.size())));
     zxSize column = 0;
     for (const auto& timer : timers_) {
-        OwnedZxArray name(Made(zxCreateString(timer->Name().c_str())));
-        OwnedZxArray lapsed(Made(zxCreateDoubleScalar(timer->GetLapsedTime())));
+        ZxArrayPtr name(Made(zxCreateString(timer->Name().c_str())));
+        ZxArrayPtr lapsed(Made(zxCreateDoubleScalar(timer->GetLapsedTime())));
         SetColumn(cells.get(), column++, name.release(), lapsed.release());
     }
     return cells.release();

@@ -1,5 +1,7 @@
 #include "framework/ZxArrayList.h"
 
+#include "framework/ZxArrayPtr.h"
+
 #include <korrin/kn_diagnostics.h>
 #include <korrin/kn_host_functions.h>
 
@@ -7,9 +9,6 @@
 #include <memory>
 
 namespace {
-struct Destroy {
-    void operator()(zxArray* array) const { zxDestroyArray(array); }
-};
 struct Free {
     void operator()(char* text) const { zxFree(text); }
 };
@@ -27,7 +26,7 @@ void ZxArrayList::AddArray(zxArray* array)
 {
     if (array == nullptr)
         return;
-    std::unique_ptr<zxArray, Destroy> held(array);
+    ZxArrayPtr held(array);
     arrays_.push_front(array);
     held.release();
 }
@@ -61,7 +60,7 @@ zxArray* ZxArrayList::AddAsText(const zxArray* array)
     zxArray* output = nullptr;
     zxArray* input = const_cast<zxArray*>(array);
     knsvFEVAL(1, &output, 1, &input, "arr2text");
-    std::unique_ptr<zxArray, Destroy> result(output);
+    ZxArrayPtr result(output);
     std::unique_ptr<char, Free> converted(zxArrayToString(output));
     if (!converted)
         knsvThrowIExceptionFromDiagnostic(knsvCreateMemoryAllocationDiagnostic(), nullptr);

@@ -4,9 +4,10 @@
 #include <korrin/kn_diagnostics.h>
 #include <korrin/zx.h>
 
+#include "framework/ZxArrayPtr.h"
+
 #include <gtest/gtest.h>
 
-#include <memory>
 
 #define EXPECT_DATA_MODEL_ERROR(statement)                                         \
     do {                                                                           \
@@ -18,10 +19,6 @@
         }                                                                          \
     } while (0)
 
-struct ZxArrayDeleter {
-    void operator()(zxArray* a) const { zxDestroyArray(a); }
-};
-using ZxArrayPtr = std::unique_ptr<zxArray, ZxArrayDeleter>;
 
 // A real double array with the given dims holding 1, 2, 3, ...
 inline ZxArrayPtr CountingArray(std::initializer_list<zxSize> dims)
