@@ -33,9 +33,16 @@ inline DesEntity* NewTestEntity()
     return entities->NewBlankEntity();
 }
 
+// A line from output outIndex of one block to input inIndex of another.
+struct PortLink {
+    HXExecBlock* from;
+    int outIndex;
+    HXExecBlock* to;
+    int inIndex;
+};
+
 // Ports a block needs for the links that start (outputs) or end at it: one past the highest.
-template <class Link>
-int CountLinkEnds(const std::vector<Link>& links, HXExecBlock* block, bool outputs)
+inline int CountLinkEnds(const std::vector<PortLink>& links, HXExecBlock* block, bool outputs)
 {
     int most = -1;
     for (const auto& link : links) {
@@ -103,12 +110,6 @@ public:
     ExecEnvironment environment = kEnvHostSimulation;  // the port variant the factories make
 
 private:
-    struct EntityLink {
-        HXExecBlock* from;
-        int outIndex;
-        HXExecBlock* to;
-        int inIndex;
-    };
     bool IsHidden(HXExecBlock* block, int logicalIndex) const
     {
         auto at = hidden_.find(block);
@@ -124,7 +125,7 @@ private:
         return CountLinkEnds(links_, block, outputs);
     }
 
-    std::vector<EntityLink> links_;
+    std::vector<PortLink> links_;
     std::map<HXExecBlock*, std::vector<int>> hidden_;
     int made_ = 0;
 };

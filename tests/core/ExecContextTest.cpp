@@ -331,8 +331,8 @@ TEST_F(ContextTest, OnlyAMutedReactivePortIsQuietDuringTheInitialValuePass)
 {
     FactoryBlock& source = enginetest::File<FactoryBlock>(subgraph, &context, nullptr);
     auto line = context.CreateStatisticOutport(&source, 0, boost::shared_ptr<ControlAlgorithm>(new State), kStatisticOn);
-    context.SignalLine(&source, 0, &block, 0);
-    context.SignalLine(&source, 0, &block, 1);
+    context.Line(&source, 0, &block, 0);
+    context.Line(&source, 0, &block, 1);
     auto muted = context.CreateReactiveInport(&block, 0, kUpdateValueChange, kEdgeEither, kExecuteAtPriority, 1, block.Callback());
     auto active = context.CreateReactiveInportAlwaysActive(&block, 1, kUpdateValueChange, kEdgeEither, kExecuteAtPriority, 1, block.Callback());
     subgraph.ConnectBlocks();
@@ -353,7 +353,7 @@ TEST_F(ContextTest, DirectReactivePortRunsEveryUpdateAtOnce)
 {
     FactoryBlock& source = enginetest::File<FactoryBlock>(subgraph, &context, nullptr);
     auto line = context.CreateStatisticOutport(&source, 0, boost::shared_ptr<ControlAlgorithm>(new State), kStatisticOn);
-    context.SignalLine(&source, 0, &block, 0);
+    context.Line(&source, 0, &block, 0);
     context.CreateDirectReactiveInport(&block, 0, kUpdateSampleTimeHit, block.Callback());
     subgraph.ConnectBlocks();
     for (double value : {3.0, 3.0, -1.0}) {

@@ -237,13 +237,10 @@ public:
                           &KRExecBlock::getOutputSignalPtr);
     }
 
+protected:
+    const std::vector<enginetest::PortLink>& Lines() const { return lines_; }
+
 private:
-    struct SignalLine {
-        HXExecBlock* from;
-        int outIndex;
-        HXExecBlock* to;
-        int inIndex;
-    };
     // The pointer of port index when the block keeps one per port, else its only one.
     static double* HostBuffer(HXExecBlock* block, int index, int onePerPortFlag,
                               void* (KRExecBlock::*ptr)(int) const)
@@ -255,7 +252,7 @@ private:
         return static_cast<double*>((host->*ptr)(each ? index : 0));
     }
 
-    std::vector<SignalLine> lines_;
+    std::vector<enginetest::PortLink> lines_;
     int connections_ = 0;
 };
 

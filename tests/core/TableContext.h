@@ -24,29 +24,17 @@ public:
     // The buffer of the output on the input's line; an input without a line has its own.
     double* GetInputSignal(HXExecBlock* block, int index) override
     {
-        for (const auto& [from, output, to, input] : inputLines_)
+        for (const auto& [from, output, to, input] : Lines())
             if (to == block && input == index)
                 return &OutputBuffer(from, output);
         return &inputs_[{block, index}];
     }
-    void SignalLine(HXExecBlock* from, int output, HXExecBlock* to, int input)
-    {
-        Line(from, output, to, input);
-        inputLines_.push_back({from, output, to, input});
-    }
 
 private:
-    struct LineEnds {
-        HXExecBlock* from;
-        int output;
-        HXExecBlock* to;
-        int input;
-    };
     using PortKey = std::pair<HXExecBlock*, int>;
 
     std::map<PortKey, double> outputs_;  // host buffers; map nodes stay where they are
     std::map<PortKey, double> inputs_;   // of inputs without a line
-    std::vector<LineEnds> inputLines_;
 };
 
 }  // namespace contexttest
