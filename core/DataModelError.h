@@ -4,6 +4,15 @@
 
 [[noreturn]] void ThrowDataModelError();
 
+// What the host made; null, when it could not make it, raises.
+template <class T>
+T* Made(T* made)
+{
+    if (made == nullptr)
+        ThrowDataModelError();
+    return made;
+}
+
 // Narrows to int; NaN, infinities and values beyond the int range raise.
 int CheckedDoubleToInt(double value);
 // Narrows a count or dimension to int; values beyond the int range raise.

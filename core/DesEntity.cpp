@@ -1,5 +1,6 @@
 #include "core/DesEntity.h"
 
+#include "core/DataModelError.h"
 #include "core/EntityList.h"
 #include "core/RunningNumber.h"
 #include "framework/ZxArrayPtr.h"
@@ -82,13 +83,6 @@ const TimerData& IdleLocalTimer()
 {
     static const auto* idle = new TimerData(kLocalTimerName);
     return *idle;
-}
-
-zxArray* Made(zxArray* array)
-{
-    if (array == nullptr)
-        ThrowDataModelError();
-    return array;
 }
 
 // Cell (row, column) of a 2-row cell array; the cell takes the value.

@@ -1,17 +1,11 @@
 #include "core/EntityList.h"
 
+#include "core/DataModelError.h"
 #include "core/DesEvent.h"
 #include "framework/ZxArrayList.h"
 
 namespace {
 const char* const kEntryFields[] = {"Name", "Type", "Value"};
-
-zxArray* Made(zxArray* array)
-{
-    if (array == nullptr)
-        ThrowDataModelError();
-    return array;
-}
 
 // Fills element index of a struct with the fields Name, Type and Value; takes value.
 void SetEntry(zxArray* structArray, zxSize index, const char* name, const char* type, zxArray* value)
