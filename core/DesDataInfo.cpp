@@ -162,8 +162,11 @@ std::string DesDataInfo::DescribeDims() const
         return "an one dimensional vector with " + std::to_string(width_) + " elements";
     }
     std::string text = "a [";
-    for (int i = 0; i < readable; ++i)
-        text += (i ? "x" : "") + std::to_string(dims_[i]);
+    for (int i = 0; i < readable; ++i) {
+        if (i > 0)
+            text += 'x';
+        text += std::to_string(dims_[i]);
+    }
     return text + "] matrix";
 }
 
