@@ -7,7 +7,8 @@
 double* DesSignalInport::Bind(InputControlPolicy* policy)
 {
     policy_ = policy;
-    AdoptBuffer(GetBindingOwner().GetInputSignal(GetNumber()));
+    if (GetNumber() >= 0)
+        AdoptBuffer(GetBindingOwner().GetInputSignal(GetNumber()));
     return GetBuffer();
 }
 

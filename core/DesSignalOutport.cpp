@@ -7,7 +7,8 @@
 double* DesSignalOutport::Bind(OutputControlPolicy* policy)
 {
     policy_ = policy;
-    AdoptBuffer(GetBindingOwner().GetOutputSignal(GetNumber()));
+    if (GetNumber() >= 0)
+        AdoptBuffer(GetBindingOwner().GetOutputSignal(GetNumber()));
     return GetBuffer();
 }
 

@@ -14,7 +14,8 @@ class OutputControlPolicy;
 class DesSignalOutport : public DesSignalPort {
 public:
     // Makes the policy the bound one and takes the output buffer of this port's number from
-    // the owner's exec context. Returns the buffer.
+    // the owner's exec context; a port its block does not show (negative number) has none.
+    // Returns the buffer.
     virtual double* Bind(OutputControlPolicy* policy);
     // Exactly one of the two applies to a variant; the other does nothing.
     virtual void ConnectToRunTime(const RTPortRecord& record) = 0;

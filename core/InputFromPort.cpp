@@ -26,10 +26,7 @@ double InputFromPort::GetValue(bool)
 void InputFromPort::Connect()
 {
     owner_->ConnectSignalInport(*port_, logicalIndex_);
-    if (port_->GetNumber() >= 0)
-        port_->Bind(this);
-    else
-        port_->SetPolicy(this);
+    port_->Bind(this);
 }
 
 EventResult InputFromPort::RequestValue() { return port_->Request(); }

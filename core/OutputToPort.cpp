@@ -26,10 +26,7 @@ double OutputToPort::GetValue(bool) { return port_->GetBufferValue(); }
 void OutputToPort::Connect()
 {
     owner_->ConnectSignalOutport(*port_, logicalIndex_);
-    if (port_->GetNumber() >= 0)
-        port_->Bind(this);
-    else
-        port_->SetPolicy(this);
+    port_->Bind(this);
 }
 
 std::vector<EventResult> BlockStatisticOutportPolicy::Publish()
