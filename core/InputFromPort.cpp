@@ -7,7 +7,7 @@ InputFromPort::InputFromPort(HXExecBlock* owner, int logicalIndex, ExecEnvironme
     : ownedPort_(CreateSignalInport(environment)), port_(ownedPort_.get()), owner_(owner),
       logicalIndex_(logicalIndex)
 {
-    owner_->AddSignalInport(*port_, owner_->GetGraphicalInportIndex(logicalIndex_), "in");
+    owner_->AddSignalInportAt(*port_, logicalIndex_, "in");
 }
 
 InputFromPort::InputFromPort(const InputFromPort* standsInFor)

@@ -16,7 +16,7 @@ OutputToPort::OutputToPort(HXExecBlock* owner, int logicalIndex,
     : OutputControlPolicy(std::move(algorithm)), port_(CreateSignalOutport(environment)),
       owner_(owner), logicalIndex_(logicalIndex)
 {
-    owner_->AddSignalOutport(*port_, owner_->GetGraphicalOutportIndex(logicalIndex_), "out");
+    owner_->AddSignalOutportAt(*port_, logicalIndex_, "out");
 }
 
 OutputToPort::~OutputToPort() = default;
