@@ -82,12 +82,11 @@ void HXSubgraphExecBlock::SetClockToHostTime() { subgraph_->SetCurrentTime(getCu
 
 void HXSubgraphExecBlock::RunFirstHitWork()
 {
-    if (firstHitDone_)
+    if (subgraph_->AreInitialValuesDone())
         return;
     subgraph_->ComputeInitialValues();
     subgraph_->StartBlocks();
     subgraph_->SetInitialValuesDone(true);
-    firstHitDone_ = true;
 }
 
 void HXSubgraphExecBlock::PropagateSampledInputs()

@@ -67,5 +67,4 @@ private:
     std::unique_ptr<HXExecSubgraph> subgraph_;  // owned; gone before the host bases
     std::uint64_t numDataInputs_ = 0;           // data input gateways
     std::uint64_t numFcnCallInputs_ = 0;        // function-call input gateways
-    bool firstHitDone_ = false;                 // initial values computed, blocks started
 };
