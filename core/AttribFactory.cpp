@@ -1,8 +1,9 @@
 #include "core/AttribFactory.h"
 
+#include "framework/ZxOwned.h"
+
 #include <korrin/zx.h>
 
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -27,7 +28,7 @@ double FirstDouble(const zxArray* value)
 
 std::string TextOf(const zxArray* value)
 {
-    std::unique_ptr<char, void (*)(void*)> text(zxArrayToString(value), zxFree);
+    ZxText text(zxArrayToString(value));
     if (!text)
         ThrowDataModelError();
     return text.get();

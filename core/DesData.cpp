@@ -2,7 +2,7 @@
 
 #include "core/DataModelError.h"
 #include "core/DesDataPool.h"
-#include "framework/ZxArrayPtr.h"
+#include "framework/ZxOwned.h"
 
 #include <korrin/zx.h>
 

@@ -3,7 +3,7 @@
 #include "core/DataModelError.h"
 #include "core/EntityList.h"
 #include "core/RunningNumber.h"
-#include "framework/ZxArrayPtr.h"
+#include "framework/ZxOwned.h"
 
 #include <cctype>
 #include <charconv>

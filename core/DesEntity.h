@@ -9,6 +9,7 @@
 #include "core/AttribFactory.h"
 #include "core/EntityDef.h"
 #include "core/TimerData.h"
+#include "framework/ZxOwned.h"
 
 #include <korrin/zx.h>
 
@@ -21,11 +22,6 @@
 
 class EntityList;
 class HXExecBlock;
-
-struct ZxFreeDeleter {
-    void operator()(char* text) const { zxFree(text); }
-};
-using ZxText = std::unique_ptr<char, ZxFreeDeleter>;
 
 class DesEntity {
 public:

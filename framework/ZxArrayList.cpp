@@ -1,18 +1,11 @@
 #include "framework/ZxArrayList.h"
 
-#include "framework/ZxArrayPtr.h"
+#include "framework/ZxOwned.h"
 
 #include <korrin/kn_diagnostics.h>
 #include <korrin/kn_host_functions.h>
 
 #include <algorithm>
-#include <memory>
-
-namespace {
-struct Free {
-    void operator()(char* text) const { zxFree(text); }
-};
-}  // namespace
 
 ZxArrayList::ZxArrayList(zxArray* array) { AddArray(array); }
 
@@ -61,7 +54,7 @@ zxArray* ZxArrayList::AddAsText(const zxArray* array)
     zxArray* input = const_cast<zxArray*>(array);
     knsvFEVAL(1, &output, 1, &input, "arr2text");
     ZxArrayPtr result(output);
-    std::unique_ptr<char, Free> converted(zxArrayToString(output));
+    ZxText converted(zxArrayToString(output));
     if (!converted)
         knsvThrowIExceptionFromDiagnostic(knsvCreateMemoryAllocationDiagnostic(), nullptr);
     std::string text = converted.get();

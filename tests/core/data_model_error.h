@@ -4,7 +4,7 @@
 #include <korrin/kn_diagnostics.h>
 #include <korrin/zx.h>
 
-#include "framework/ZxArrayPtr.h"
+#include "framework/ZxOwned.h"
 
 #include <gtest/gtest.h>
 

@@ -77,7 +77,7 @@ TEST_F(TimerTest, ExportShowsUnsetAttributesAsEmptyColumnsAndUnstartedTimersAsZe
     ASSERT_EQ(zxGetN(attributes.get()), 2u);
     EXPECT_EQ(zxGetCell(attributes.get(), 0), nullptr);
     EXPECT_EQ(zxGetCell(attributes.get(), 1), nullptr);
-    std::unique_ptr<char, void (*)(void*)> name(zxArrayToString(zxGetCell(attributes.get(), 2)), zxFree);
+    ZxText name(zxArrayToString(zxGetCell(attributes.get(), 2)));
     EXPECT_STREQ(name.get(), "Priority");
     EXPECT_EQ(zxGetScalar(zxGetCell(attributes.get(), 3)), 10.0);
 

@@ -1,17 +1,17 @@
 #include "framework/ZxArrayList.h"
+#include "framework/ZxOwned.h"
 
 #include <korrin/kn_host_functions.h>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
 
 std::string Text(const zxArray* array)
 {
-    std::unique_ptr<char, void (*)(void*)> text(zxArrayToString(array), zxFree);
+    ZxText text(zxArrayToString(array));
     return text ? text.get() : "";
 }
 
