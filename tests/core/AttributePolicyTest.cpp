@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "entity_test_support.h"
 
 #include "core/EntityList.h"
 #include "core/InputFromAttribute.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 using namespace enginetest;
 
@@ -26,23 +26,21 @@ public:
     std::vector<std::string> reported;
 };
 
-struct EntityDeleter {
-    void operator()(DesEntity* entity) const { entity->Release(); }
-};
-using EntityPtr = std::unique_ptr<DesEntity, EntityDeleter>;
-
 class AttributePolicyTest : public ::testing::Test {
 protected:
     AttributePolicyTest() { knsvClearReportedWarnings(); }
     ~AttributePolicyTest() override { knsvClearReportedWarnings(); }
 
-    EntityPtr NewEntity() { return EntityPtr(subgraph.GetEntityList()->NewStandardEntity()); }
+    entitytest::Held NewEntity()
+    {
+        return entitytest::Held(subgraph.GetEntityList()->NewStandardEntity());
+    }
     static double First(const DesData& data) { return *data.GetData(0); }
 
     ReturningContext context;
     HXExecSubgraph subgraph;
     RecorderBlock& block = File<RecorderBlock>(subgraph, &context);
-    EntityPtr entity = NewEntity();
+    entitytest::Held entity = NewEntity();
 };
 
 TEST_F(AttributePolicyTest, ASetAttributeIsReadWhateverTheMode)
