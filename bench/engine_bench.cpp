@@ -53,6 +53,9 @@ public:
     void ConnectSignalInport(HXExecBlock*, DesSignalInport*, int) override {}
     double* GetInputSignal(HXExecBlock*, int) override { return nullptr; }
     double* GetOutputSignal(HXExecBlock*, int) override { return nullptr; }
+    ExecEnvironment GetExecEnvironment() override { return kEnvHostSimulation; }
+    void ReportRuntimeError(HXExecBlock*, const std::string&, const std::string&) override {}
+    bool IsInteractive() override { return false; }
 };
 
 class HoldBlock : public HXExecBlock {

@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+class ControlPolicy;
 class DesEntity;
 class DesEvent;
 class DesSignalInport;
@@ -117,14 +119,17 @@ public:
     std::vector<std::map<HXExecBlock*, int>> GetSignalInportConnections();
     std::vector<std::map<HXExecBlock*, int>> GetSignalOutportConnections();
 
-    // Policies made for this block, in creation order. Block classes own them; the lists
-    // only point to them.
+    // Policies made for this block, in creation order. Block classes own the ones they make
+    // themselves; the lists only point to them.
     void AddInputPolicy(InputControlPolicy* policy) { inputPolicies_.push_back(policy); }
     void AddOutputPolicy(OutputControlPolicy* policy) { outputPolicies_.push_back(policy); }
     void AddReactivePort(ReactiveInportPolicy* policy) { reactivePorts_.push_back(policy); }
     const std::vector<InputControlPolicy*>& GetInputPolicies() const { return inputPolicies_; }
     const std::vector<OutputControlPolicy*>& GetOutputPolicies() const { return outputPolicies_; }
     const std::vector<ReactiveInportPolicy*>& GetReactivePorts() const { return reactivePorts_; }
+    // A share of a policy the exec context made for the block, so that it lives as long as
+    // the block whatever the block class keeps.
+    void KeepPolicy(boost::shared_ptr<ControlPolicy> policy) { madePolicies_.push_back(std::move(policy)); }
 
     HXExecSubgraph* GetSubgraph() const { return subgraph_; }
     void SetSubgraph(HXExecSubgraph* subgraph) { subgraph_ = subgraph; }
@@ -150,6 +155,7 @@ private:
     std::vector<InputControlPolicy*> inputPolicies_;    // not owned
     std::vector<OutputControlPolicy*> outputPolicies_;  // not owned
     std::vector<ReactiveInportPolicy*> reactivePorts_;  // not owned; also in inputPolicies_
+    std::vector<boost::shared_ptr<ControlPolicy>> madePolicies_;  // by the exec context
     std::map<int, DesSignalInport*> signalInports_;    // by port number; not owned
     std::map<int, DesSignalOutport*> signalOutports_;  // likewise
     HXExecSubgraph* subgraph_ = nullptr;         // owner and scheduler; null until filed

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/DesEntity.h"
+#include "core/EngineError.h"
 #include "core/EntityList.h"
 #include "core/DesEvent.h"
 #include "core/DesInport.h"
@@ -24,11 +25,11 @@ namespace enginetest {
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// An entity for events made outside a block. Its list is never destroyed: the value pools its
-// prototypes draw on may go first at exit.
+// An entity for events made outside a block; its list lives as long as the test program and
+// is never destroyed: its values would go back to pools that a pool test may have released.
 inline DesEntity* NewTestEntity()
 {
-    static auto* entities = new EntityList;
+    static EntityList* const entities = new EntityList;
     return entities->NewBlankEntity();
 }
 
@@ -90,6 +91,16 @@ public:
     void ConnectSignalInport(HXExecBlock*, DesSignalInport*, int) override {}
     double* GetInputSignal(HXExecBlock*, int) override { return nullptr; }
     double* GetOutputSignal(HXExecBlock*, int) override { return nullptr; }
+    ExecEnvironment GetExecEnvironment() override { return environment; }
+    // Raises, as the host does.
+    void ReportRuntimeError(HXExecBlock*, const std::string& identifier,
+                            const std::string& message) override
+    {
+        RaiseEngineError(identifier.c_str(), message);
+    }
+    bool IsInteractive() override { return environment == kEnvHostSimulation; }
+
+    ExecEnvironment environment = kEnvHostSimulation;  // the port variant the factories make
 
 private:
     struct EntityLink {
