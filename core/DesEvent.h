@@ -5,12 +5,11 @@
 // (guarded by the engine benchmark, bench/engine_bench.cpp).
 #pragma once
 
+#include "core/CalendarLinks.h"
 #include "core/DesEntity.h"
 #include "core/EventCallback.h"
 #include "core/EventPool.h"
 #include "core/EventResult.h"
-
-#include <boost/intrusive/set_hook.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -78,10 +77,11 @@ private:
 #endif
     static inline std::uint64_t sequenceCounter_ = 1;  // process-wide, never reset
 
-    // The tree walk reads the time and the links, and on ties the priority and sequence
-    // number: they come first, so a walk touches as few cache lines as it can.
+    // The tree walk reads the time and the child links, and on ties the priority and sequence
+    // number: they come first, so that the time and both children share the slot's first 32
+    // bytes and a walk touches one cache line per event (guarded by bench/engine_bench.cpp).
     double time_;                    // when the event is due
-    boost::intrusive::set_member_hook<> calendarHook_;  // links the event into one calendar
+    CalendarLinks calendarLinks_;    // threads the event into at most one calendar
     std::int32_t priority_;          // smaller runs first at equal time
     std::int32_t instance_ = 0;      // per-run number; 0 until assigned
     std::uint64_t sequence_;         // creation order; 64 bits never wrap in practice

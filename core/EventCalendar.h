@@ -1,15 +1,16 @@
-// The pending events of one exec subgraph in EventOrder: a balanced tree threaded through the
+// The pending events of one exec subgraph in EventOrder: a red-black tree threaded through the
 // events themselves, so that inserting allocates nothing and the earliest event is at hand in
 // constant time. The calendar never owns its events; an event is in at most one calendar.
-// Keys are unique by construction (no two events share a sequence number, and EventOrder is
-// total over distinct events), so inserting skips the uniqueness test, which cost about a
-// third of the hold model's time at 10 pending events (bench/engine_bench.cpp).
+// Written for the run loop rather than taken from a general library: the hold model
+// (bench/engine_bench.cpp) only ever inserts and erases the earliest event, so the leftmost
+// event is cached, erasing it takes the shortcuts a node without an earlier child allows, and
+// its rebalancing only ever meets the tree's left spine. Keys are unique by construction (no
+// two events share a sequence number, and EventOrder is total over distinct events), so
+// inserting needs no uniqueness test.
 #pragma once
 
 #include "core/DesEvent.h"
 #include "core/EventOrder.h"
-
-#include <boost/intrusive/set.hpp>
 
 #include <cstddef>
 
@@ -18,24 +19,100 @@ public:
     EventCalendar() = default;
     EventCalendar(const EventCalendar&) = delete;
     EventCalendar& operator=(const EventCalendar&) = delete;
-    ~EventCalendar() { set_.clear(); }
 
-    void Insert(DesEvent* event) { set_.insert(*event); }
+    void Insert(DesEvent* event);
     // The earliest event, or null when the calendar is empty.
-    DesEvent* First() { return set_.empty() ? nullptr : &*set_.begin(); }
-    const DesEvent* First() const { return set_.empty() ? nullptr : &*set_.begin(); }
-    void EraseFirst() { set_.erase(set_.begin()); }
+    DesEvent* First() { return leftmost_; }
+    const DesEvent* First() const { return leftmost_; }
+    // The calendar must not be empty.
+    void EraseFirst();
     // Unlinks every event and hands each to dispose; the calendar is empty afterwards.
     template <class Dispose>
-    void ClearAndDispose(Dispose dispose) { set_.clear_and_dispose(dispose); }
+    void ClearAndDispose(Dispose dispose)
+    {
+        DesEvent* root = root_;
+        root_ = leftmost_ = nullptr;
+        count_ = 0;
+        DisposeSubtree(root, dispose);
+    }
 
-    bool IsEmpty() const { return set_.empty(); }
-    std::size_t GetCount() const { return set_.size(); }
+    bool IsEmpty() const { return root_ == nullptr; }
+    std::size_t GetCount() const { return count_; }
 
 private:
-    using Hook = boost::intrusive::member_hook<DesEvent, boost::intrusive::set_member_hook<>,
-                                               &DesEvent::calendarHook_>;
-    using Set = boost::intrusive::multiset<DesEvent, Hook, boost::intrusive::compare<EventOrder>>;
+    friend class EventCalendarInspector;  // the tree invariant tests
 
-    Set set_;  // points to, never owns, the pending events
+    static CalendarLinks& Links(DesEvent* event) { return event->calendarLinks_; }
+    static bool IsRed(DesEvent* event) { return event != nullptr && Links(event).red; }
+    // Moves top down to side `side`; its child on the other side takes its place.
+    void Rotate(DesEvent* top, int side);
+    void RebalanceAfterInsert(DesEvent* event);
+    // The left subtree of parent is one black short; parent is on the left spine.
+    void RebalanceLeftSpine(DesEvent* parent);
+    template <class Dispose>
+    static void DisposeSubtree(DesEvent* event, Dispose& dispose)
+    {
+        // The depth is logarithmic in the count, so recursing is safe.
+        while (event != nullptr) {
+            DesEvent* later = Links(event).child[1];
+            DisposeSubtree(Links(event).child[0], dispose);
+            dispose(event);
+            event = later;
+        }
+    }
+
+    DesEvent* root_ = nullptr;      // points to, never owns, the pending events
+    DesEvent* leftmost_ = nullptr;  // the earliest pending event; null when empty
+    std::size_t count_ = 0;         // pending events
 };
+
+// Inline: the run loop's hot path (bench/engine_bench.cpp).
+inline void EventCalendar::Insert(DesEvent* event)
+{
+    const EventOrder before;
+    CalendarLinks& links = Links(event);
+    links.child[0] = links.child[1] = nullptr;
+    DesEvent* parent = nullptr;
+    DesEvent** slot = &root_;
+    bool earliest = true;
+    // A branch per level, not a select: the processor then runs ahead down the predicted
+    // side instead of waiting for each comparison (measured faster on the hold model).
+    for (DesEvent* at = root_; at != nullptr; at = *slot) {
+        parent = at;
+        if (before(*event, *at)) {
+            slot = &Links(at).child[0];
+        } else {
+            slot = &Links(at).child[1];
+            earliest = false;
+        }
+    }
+    links.parent = parent;
+    links.red = parent != nullptr;  // the root is black
+    *slot = event;
+    if (earliest)
+        leftmost_ = event;
+    ++count_;
+    if (IsRed(parent))
+        RebalanceAfterInsert(event);
+}
+
+inline void EventCalendar::EraseFirst()
+{
+    DesEvent* first = leftmost_;
+    DesEvent* parent = Links(first).parent;
+    DesEvent* later = Links(first).child[1];
+    --count_;
+    DesEvent*& slot = parent != nullptr ? Links(parent).child[0] : root_;
+    if (later != nullptr) {
+        // A node with one child is black and its child a red leaf, which simply moves up.
+        Links(later).parent = parent;
+        Links(later).red = false;
+        slot = later;
+        leftmost_ = later;
+        return;
+    }
+    slot = nullptr;
+    leftmost_ = parent;
+    if (!Links(first).red && parent != nullptr)
+        RebalanceLeftSpine(parent);
+}

@@ -40,15 +40,21 @@ DesEvent* HXExecBlock::ScheduleEventAt(double time, std::int32_t priority,
                                        EventCallback* callback, DesEntity* entity)
 {
     auto* event = new DesEvent(time, priority, callback, entity);
-    if (subgraph_ == nullptr) {
-        delete event;
-        RaiseEngineError("Halvex:BlockNotInSubgraph",
-                         "Block '" + name_ + "' scheduled the event '" +
-                             (callback != nullptr ? callback->GetName() : "unknown") +
-                             "' before it belongs to a subgraph.");
-    }
+    if (subgraph_ == nullptr) [[unlikely]]
+        RefuseOutsideSubgraph(event);
     subgraph_->ScheduleEvent(event);
     return event;
+}
+
+// Out of line, so that building the message costs the hot path above nothing
+// (bench/engine_bench.cpp).
+void HXExecBlock::RefuseOutsideSubgraph(DesEvent* event) const
+{
+    const EventCallback* callback = event->GetCallback();
+    const std::string what = callback != nullptr ? callback->GetName() : "unknown";
+    delete event;
+    RaiseEngineError("Halvex:BlockNotInSubgraph", "Block '" + name_ + "' scheduled the event '" +
+                                                      what + "' before it belongs to a subgraph.");
 }
 
 DesEvent* HXExecBlock::ScheduleEventNow(std::int32_t priority, EventCallback* callback,

@@ -147,6 +147,8 @@ public:
 
 private:
     EntityList& Entities() const;
+    // Deletes the event with its entity and raises: the block is in no subgraph.
+    [[noreturn]] void RefuseOutsideSubgraph(DesEvent* event) const;
 
     std::map<int, DesInport*> entityInports_;    // by port number; ports owned by the block class
     std::map<int, DesOutport*> entityOutports_;  // likewise
