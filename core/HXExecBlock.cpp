@@ -64,12 +64,17 @@ DesEvent* HXExecBlock::ScheduleEventNow(std::int32_t priority, EventCallback* ca
     return ScheduleEventAt(now, priority, callback, entity);
 }
 
-EntityList& HXExecBlock::Entities() const
+HXExecSubgraph& HXExecBlock::GetSubgraphOrRaise(const char* what) const
 {
     if (subgraph_ == nullptr)
-        RaiseEngineError("Halvex:BlockNotInSubgraph",
-                         "Block '" + name_ + "' asked for a new entity before it belongs to a subgraph.");
-    return *subgraph_->GetEntityList();
+        RaiseEngineError("Halvex:BlockNotInSubgraph", "Block '" + name_ + "' " + what +
+                                                          " before it belongs to a subgraph.");
+    return *subgraph_;
+}
+
+EntityList& HXExecBlock::Entities() const
+{
+    return *GetSubgraphOrRaise("asked for a new entity").GetEntityList();
 }
 
 DesEntity* HXExecBlock::NewBlankEntity() { return Entities().NewBlankEntity(); }

@@ -132,6 +132,9 @@ public:
     void KeepPolicy(boost::shared_ptr<ControlPolicy> policy) { madePolicies_.push_back(std::move(policy)); }
 
     HXExecSubgraph* GetSubgraph() const { return subgraph_; }
+    // The subgraph; a block in none raises "Halvex:BlockNotInSubgraph", saying that it did
+    // what (e.g. "creates a policy") too early.
+    HXExecSubgraph& GetSubgraphOrRaise(const char* what) const;
     void SetSubgraph(HXExecSubgraph* subgraph) { subgraph_ = subgraph; }
     HXExecContext* GetExecContext() const { return context_; }
     const boost::shared_ptr<HXBlockParams>& GetParams() const { return params_; }

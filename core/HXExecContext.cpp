@@ -1,7 +1,6 @@
 #include "core/HXExecContext.h"
 
 #include "core/ControlAlgorithm.h"
-#include "core/EngineError.h"
 #include "core/HXExecBlock.h"
 #include "core/HXExecSubgraph.h"
 #include "core/InputFromValue.h"
@@ -19,11 +18,7 @@ constexpr int kFcnCallTask = -1;
 // The subgraph a block's policies are listed in; checked before anything is made.
 HXExecSubgraph& SubgraphOf(HXExecBlock* block)
 {
-    if (block->GetSubgraph() == nullptr)
-        RaiseEngineError("Halvex:BlockNotInSubgraph",
-                         "Block '" + block->GetName() +
-                             "' creates a policy before it belongs to a subgraph.");
-    return *block->GetSubgraph();
+    return block->GetSubgraphOrRaise("creates a policy");
 }
 
 // The block keeps a share of what was made for it; the lists point to it.
