@@ -10,7 +10,6 @@
 #include <korrin/kr_exec_block.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -127,22 +126,9 @@ public:
     std::vector<int> askedOutputs;
 };
 
-// A host model: lines are doubles, each execution object points at the lines of its ports,
-// blocks are filed in one subgraph and connected by Link.
-class HostModel {
+// A host model: blocks on the host's lines are filed in one subgraph and connected by Link.
+class HostModel : public signaltest::HostLines {
 public:
-    double* NewLine(double value = 0.0) { return &lines_.emplace_back(value); }
-    KRExecBlock* Host(std::vector<double*> inputs, std::vector<double*> outputs)
-    {
-        return &Wire(hosts_.emplace_back(), std::move(inputs), std::move(outputs));
-    }
-    template <class Host>
-    Host& Wire(Host& host, std::vector<double*> inputs, std::vector<double*> outputs)
-    {
-        host.setInputSignalPtrs({inputs.begin(), inputs.end()}, true);
-        host.setOutputSignalPtrs({outputs.begin(), outputs.end()}, true);
-        return host;
-    }
     ReactionBlock& AddBlock(KRExecBlock* host)
     {
         return enginetest::File<ReactionBlock>(subgraph, &context, host);
@@ -151,10 +137,6 @@ public:
 
     RecordingHostContext context;
     HXExecSubgraph subgraph;
-
-private:
-    std::deque<double> lines_;
-    std::deque<KRExecBlock> hosts_;
 };
 
 }  // namespace policytest

@@ -10,7 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <map>
 
 using ::testing::ElementsAre;
@@ -66,17 +65,8 @@ private:
     std::vector<HXExecBlock*> blocks_;  // filed, in order
 };
 
-// Lines are doubles of the host; each execution object points at the lines of its ports.
-class HostSignalTest : public SignalModel<HostSignalContext> {
+class HostSignalTest : public SignalModel<HostSignalContext>, protected HostLines {
 protected:
-    double* NewLine() { return &lines_.emplace_back(0.0); }
-    KRExecBlock* Host(std::vector<double*> inputs, std::vector<double*> outputs)
-    {
-        KRExecBlock& host = hosts_.emplace_back();
-        host.setInputSignalPtrs({inputs.begin(), inputs.end()}, true);
-        host.setOutputSignalPtrs({outputs.begin(), outputs.end()}, true);
-        return &host;
-    }
     ProducerBlock& AddProducer(std::vector<double*> outputs, double first = 0.0)
     {
         return Add<ProducerBlock>(Host({}, outputs), kEnvHostSimulation,
@@ -87,10 +77,6 @@ protected:
         return Add<ListenerBlock>(Host(inputs, {}), kEnvHostSimulation,
                                   static_cast<int>(inputs.size()), std::move(name), seen);
     }
-
-private:
-    std::deque<double> lines_;
-    std::deque<KRExecBlock> hosts_;
 };
 
 TEST_F(HostSignalTest, PublishedValueReachesEveryDestinationInLineOrder)

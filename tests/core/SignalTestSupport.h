@@ -14,6 +14,7 @@
 
 #include <korrin/kr_exec_block.h>
 
+#include <deque>
 #include <map>
 #include <ostream>
 #include <memory>
@@ -182,6 +183,28 @@ private:
     std::string name_;
     SeenLog& log_;
     std::vector<std::unique_ptr<TestInput>> inputs_;
+};
+
+// Host lines, doubles that stay where they are, and host execution objects, each pointing at
+// the lines of its ports.
+class HostLines {
+public:
+    double* NewLine(double value = 0.0) { return &lines_.emplace_back(value); }
+    KRExecBlock* Host(std::vector<double*> inputs, std::vector<double*> outputs)
+    {
+        return &Wire(hosts_.emplace_back(), std::move(inputs), std::move(outputs));
+    }
+    template <class Host>
+    static Host& Wire(Host& host, std::vector<double*> inputs, std::vector<double*> outputs)
+    {
+        host.setInputSignalPtrs({inputs.begin(), inputs.end()}, true);
+        host.setOutputSignalPtrs({outputs.begin(), outputs.end()}, true);
+        return host;
+    }
+
+private:
+    std::deque<double> lines_;
+    std::deque<KRExecBlock> hosts_;
 };
 
 // Host simulation: ports meet through the host's lines, and each block's buffers are the
