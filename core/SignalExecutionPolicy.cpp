@@ -58,7 +58,7 @@ EventResult ExecuteViaDirectUpdate::ExecuteRequest()
             ? callback_->GetTarget()->GetSubgraph()
             : nullptr;
     return RunSignalEventAtOnce(callback_, subgraph != nullptr ? subgraph->GetCurrentTime() : 0.0,
-                     kSignalReactionPriority, nullptr);
+                                kSignalReactionPriority, nullptr);
 }
 
 void CheckSignalExecutionType(int executionType)
