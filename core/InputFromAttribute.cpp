@@ -17,15 +17,15 @@ constexpr const char* kAttributeNotFoundMessage = "Attribute not found";
 
 InputFromAttribute::InputFromAttribute(HXExecBlock* owner, const std::string& name,
                                        int missingMode, const DesData& defaultValue)
-    : owner_(owner), name_(name), missingMode_(missingMode), defaultValue_(defaultValue)
+    : owner_(owner), name_(name), defaultValue_(defaultValue)
 {
-    switch (missingMode_) {
+    switch (missingMode) {
     case kMissingError: handleMissing_ = &HandleMissingError; break;
     case kMissingDefault: handleMissing_ = &HandleMissingDefault; break;
     case kMissingWarn: handleMissing_ = &HandleMissingWarn; break;
     default:
         RaiseEngineError("Halvex:InvalidMissingAttributeMode",
-                         "Missing-attribute mode " + std::to_string(missingMode_) +
+                         "Missing-attribute mode " + std::to_string(missingMode) +
                              " is not valid: it must be 0 (error), 1 (default value) or 2 "
                              "(warning).");
     }

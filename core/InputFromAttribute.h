@@ -33,7 +33,6 @@ private:
 
     HXExecBlock* owner_;            // not owned; its exec context reports errors
     std::string name_;              // of the attribute
-    int missingMode_;               // MissingAttributeMode
     DesData defaultValue_;          // answered in modes 1 and 2; shares the given buffer
     MissingHandler handleMissing_;  // chosen from the mode
 };
