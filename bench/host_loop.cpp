@@ -20,7 +20,7 @@ private:
 
 constexpr double stopTime = 1000.0;
 
-// Blocks at periods 1, 2, 3 and 4 in turn, one at a time-varying rate.
+// Blocks at periods 1, 2, 3 and 4 in turn.
 void BM_HostLoop(benchmark::State& state)
 {
     long outputs = 0;
