@@ -206,13 +206,6 @@ bool DesData::AnyRisingCrossing(const DesData& current) const { return AnyPair(c
 bool DesData::AnyFallingFromPositive(const DesData& current) const { return AnyPair(current, IsFallingFromPositive); }
 bool DesData::AnyRisingToPositive(const DesData& current) const { return AnyPair(current, IsRisingToPositive); }
 
-bool IsGreater(double p, double c) { return p > c; }
-bool IsLess(double p, double c) { return p < c; }
-bool IsFallingCrossing(double p, double c) { return (p > 0 && c <= 0) || (p == 0 && c < 0); }
-bool IsRisingCrossing(double p, double c) { return (p < 0 && c >= 0) || (p == 0 && c > 0); }
-bool IsFallingFromPositive(double p, double c) { return p > 0 && c <= 0; }
-bool IsRisingToPositive(double p, double c) { return p <= 0 && c > 0; }
-
 void ConvertZxCellToDesDataVector(const zxArray* cell, std::vector<DesData>& values)
 {
     values.clear();

@@ -7,6 +7,7 @@
 #include "core/DesDataInfo.h"
 #include "core/DesDataValue.h"
 #include "core/PointeeRef.h"
+#include "core/ValueCrossings.h"
 
 #include <cstddef>
 #include <vector>
@@ -73,14 +74,6 @@ private:
     std::size_t byteSize_ = 0;         // the description's byte size when the value was built
     DesDataPool* pool_ = nullptr;      // pool of byteSize_; null when byteSize_ is 0
 };
-
-// Element tests of the crossing comparisons; each is false when either double is NaN.
-bool IsGreater(double previous, double current);
-bool IsLess(double previous, double current);
-bool IsFallingCrossing(double previous, double current);
-bool IsRisingCrossing(double previous, double current);
-bool IsFallingFromPositive(double previous, double current);
-bool IsRisingToPositive(double previous, double current);
 
 // Empties values, then appends one value per element of a host cell array: the element's value,
 // or the real scalar NaN for a missing or empty element. A non-cell raises.

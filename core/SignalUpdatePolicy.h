@@ -3,6 +3,8 @@
 // either side is never an event except for SampleTimeHit, and 0 and -0 are equal.
 #pragma once
 
+#include "core/ValueCrossings.h"
+
 #include <boost/shared_ptr.hpp>
 
 class SignalUpdatePolicy {
@@ -44,39 +46,42 @@ public:
 
 class TriggerRising : public SignalUpdatePolicy {
 public:
-    bool IsEvent(double p, double c) const override { return (p < 0 && c >= 0) || (p == 0 && c > 0); }
+    bool IsEvent(double p, double c) const override { return IsRisingCrossing(p, c); }
 };
 
 class TriggerFalling : public SignalUpdatePolicy {
 public:
-    bool IsEvent(double p, double c) const override { return (p > 0 && c <= 0) || (p == 0 && c < 0); }
+    bool IsEvent(double p, double c) const override { return IsFallingCrossing(p, c); }
 };
 
 class TriggerEither : public SignalUpdatePolicy {
 public:
     bool IsEvent(double p, double c) const override
     {
-        return TriggerRising().IsEvent(p, c) || TriggerFalling().IsEvent(p, c);
+        return IsRisingCrossing(p, c) || IsFallingCrossing(p, c);
     }
 };
 
 class ValueChangeRising : public SignalUpdatePolicy {
 public:
-    bool IsEvent(double p, double c) const override { return c > p; }
+    bool IsEvent(double p, double c) const override { return IsLess(p, c); }
 };
 
 class ValueChangeFalling : public SignalUpdatePolicy {
 public:
-    bool IsEvent(double p, double c) const override { return c < p; }
+    bool IsEvent(double p, double c) const override { return IsGreater(p, c); }
 };
 
 class ValueChangeEither : public SignalUpdatePolicy {
 public:
-    bool IsEvent(double p, double c) const override { return c > p || c < p; }
+    bool IsEvent(double p, double c) const override { return IsLess(p, c) || IsGreater(p, c); }
 };
 
 // Crossing between positive and not positive, either way.
 class EnableUpdate : public SignalUpdatePolicy {
 public:
-    bool IsEvent(double p, double c) const override { return (c <= 0 && p > 0) || (c > 0 && p <= 0); }
+    bool IsEvent(double p, double c) const override
+    {
+        return IsFallingFromPositive(p, c) || IsRisingToPositive(p, c);
+    }
 };
