@@ -29,25 +29,9 @@ boost::shared_ptr<ControlAlgorithm> Shared(ControlAlgorithm* algorithm)
     return boost::shared_ptr<ControlAlgorithm>(algorithm);
 }
 
-// Scalar dialog parameters by index.
-class ScalarParams : public HXBlockParams {
-public:
-    explicit ScalarParams(std::vector<double> values) : values_(std::move(values)) {}
-
-    bool GetBool(int) const override { return false; }
-    int GetInt(int i) const override { return static_cast<int>(values_.at(i)); }
-    std::string GetString(int) const override { return {}; }
-    double GetDouble(int i) const override { return values_.at(i); }
-    DesData GetDesData(int i) const override { return DesData(values_.at(i)); }
-    std::vector<DesData> GetDesDataVector(int) const override { return {}; }
-
-private:
-    std::vector<double> values_;
-};
-
 boost::shared_ptr<HXBlockParams> Params(std::vector<double> values)
 {
-    return boost::shared_ptr<HXBlockParams>(new ScalarParams(std::move(values)));
+    return boost::shared_ptr<HXBlockParams>(new enginetest::DoubleParams(std::move(values)));
 }
 
 class ModelBlock : public HXExecBlock {

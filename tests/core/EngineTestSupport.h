@@ -12,6 +12,7 @@
 #include "core/HXExecBlock.h"
 #include "core/HXExecContext.h"
 #include "core/HXExecSubgraph.h"
+#include "framework/HXBlockParams.h"
 
 #include <limits>
 #include <map>
@@ -39,6 +40,21 @@ struct PortLink {
     int outIndex;
     HXExecBlock* to;
     int inIndex;
+};
+
+// A parameter set of doubles, read live: a test may change them between reads.
+class DoubleParams : public HXBlockParams {
+public:
+    explicit DoubleParams(std::vector<double> doubles = {}) : values(std::move(doubles)) {}
+
+    bool GetBool(int) const override { return false; }
+    int GetInt(int i) const override { return static_cast<int>(values.at(i)); }
+    std::string GetString(int) const override { return {}; }
+    double GetDouble(int i) const override { return values.at(i); }
+    DesData GetDesData(int i) const override { return DesData(values.at(i)); }
+    std::vector<DesData> GetDesDataVector(int) const override { return {}; }
+
+    std::vector<double> values;  // parameter i
 };
 
 // Ports a block needs for the links that start (outputs) or end at it: one past the highest.

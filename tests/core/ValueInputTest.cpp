@@ -1,6 +1,7 @@
+#include "EngineTestSupport.h"
+
 #include "core/InputFromValue.h"
 #include "core/OutputControlPolicy.h"
-#include "framework/HXBlockParams.h"
 
 #include <korrin/kn_diagnostics.h>
 
@@ -11,22 +12,9 @@
 
 namespace {
 
-// One tunable double parameter whose value the test changes.
-class TunableParams : public HXBlockParams {
-public:
-    bool GetBool(int) const override { return false; }
-    int GetInt(int) const override { return 0; }
-    std::string GetString(int) const override { return {}; }
-    double GetDouble(int i) const override { return values.at(i); }
-    DesData GetDesData(int i) const override { return DesData(values.at(i)); }
-    std::vector<DesData> GetDesDataVector(int) const override { return {}; }
-
-    std::vector<double> values;
-};
-
 TEST(InputFromDialogTest, ReadsATunedValueAtTheNextRead)
 {
-    TunableParams params;
+    enginetest::DoubleParams params;
     params.values = {1.0, 2.0};
     InputFromDialog input(&params, 1);
     EXPECT_EQ(input.GetValue(false), 2.0);
