@@ -168,9 +168,16 @@ DesEntity::DesEntity(const DesEntity& other)
     children_.reserve(other.children_.size());
     for (const auto& child : other.children_)
         children_.insert(children_.end(), std::make_unique<DesEntity>(*child));
+    CloneAttributesAndTimers(other);
+}
+
+void DesEntity::CloneAttributesAndTimers(const DesEntity& other)
+{
+    attributes_.clear();
     attributes_.reserve(other.attributes_.size());
     for (const auto& attribute : other.attributes_)
         attributes_.insert(attributes_.end(), attribute->clone());
+    timers_.clear();
     timers_.reserve(other.timers_.size());
     for (const auto& timer : other.timers_)
         timers_.insert(timers_.end(), PointeeRef<TimerData>(timer->clone()));
@@ -189,12 +196,7 @@ DesEntity& DesEntity::operator=(const DesEntity& other)
     theirs = other.children_.begin();
     for (const auto& mine : children_)
         *mine = **theirs++;
-    attributes_.clear();
-    for (const auto& attribute : other.attributes_)
-        attributes_.insert(attributes_.end(), attribute->clone());
-    timers_.clear();
-    for (const auto& timer : other.timers_)
-        timers_.insert(timers_.end(), PointeeRef<TimerData>(timer->clone()));
+    CloneAttributesAndTimers(other);
     type_ = other.type_;
     nested_ = other.nested_;
     propagate_ = other.propagate_;

@@ -142,6 +142,8 @@ private:
         boost::container::small_vector<PointeeRef<Attribute>, 4>>;
     using TimerSet = boost::container::flat_set<PointeeRef<TimerData>, TimerOrder>;
 
+    // Replaces both sets with clones of the other's.
+    void CloneAttributesAndTimers(const DesEntity& other);
     // A copy of copied, or a new idle local timer for null.
     static TimerData* NewLocalTimer(const TimerData* copied);
     void ReadDescription(const zxArray* description);
