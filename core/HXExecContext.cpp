@@ -184,8 +184,7 @@ HXBlockParams* HXExecContext::CreateBlockParamsFromDialog(KRPrmDescList*, HXBloc
 boost::shared_ptr<ReactiveInportPolicy> HXExecContext::CreateDirectReactiveInport(
     HXExecBlock* block, int port, int updateType, EventCallback* callback)
 {
-    return CreateUnlistedReactiveInport(block, port, updateType, kEdgeEither, kExecuteDirect, 0,
-                                        callback);
+    return MakeReactiveInport(block, port, updateType, kEdgeEither, kExecuteDirect, 0, callback);
 }
 
 boost::shared_ptr<BlockStatisticOutportPolicy> HXExecContext::CreateValueOnLineOutport(
