@@ -87,8 +87,14 @@ public:
     {
         return IsHidden(block, logicalIndex) ? -1 : logicalIndex;
     }
-    int GetNumEntityInports(HXExecBlock* block) override { return CountEnds(block, false); }
-    int GetNumEntityOutports(HXExecBlock* block) override { return CountEnds(block, true); }
+    int GetNumEntityInports(HXExecBlock* block) override
+    {
+        return CountLinkEnds(links_, block, false);
+    }
+    int GetNumEntityOutports(HXExecBlock* block) override
+    {
+        return CountLinkEnds(links_, block, true);
+    }
     int GetNumSignalInports(HXExecBlock*) override { return 0; }
     int GetNumSignalOutports(HXExecBlock*) override { return 0; }
     std::string GetBlockName(HXExecBlock*) override { return "block" + std::to_string(++made_); }
@@ -135,10 +141,6 @@ private:
             if (hidden == logicalIndex)
                 return true;
         return false;
-    }
-    int CountEnds(HXExecBlock* block, bool outputs) const
-    {
-        return CountLinkEnds(links_, block, outputs);
     }
 
     std::vector<PortLink> links_;
