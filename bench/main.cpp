@@ -23,12 +23,14 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            // With repetitions the median, reported after the runs, stands for the benchmark.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
                 continue;
             auto counter = run.counters.find("items_per_second");
             if (counter == run.counters.end())
                 continue;
-            std::string name = run.benchmark_name();
+            std::string name = run.run_name.str();
             auto slash = name.find('/');
             std::string family = name.substr(0, slash);
             std::string suffix = slash == std::string::npos ? "" : name.substr(slash);
