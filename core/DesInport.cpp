@@ -16,20 +16,16 @@ void DesInport::Connect(const std::vector<DesOutport*>& outports)
 {
     outports_ = outports;
     const std::size_t n = outports.size();
-    std::vector<HXExecBlock*> owners(n);
-    std::vector<int> numbers(n);
     peerNotify_.assign(n, {});
     peerRequest_.assign(n, {});
     peerPeek_.assign(n, {});
     for (std::size_t i = 0; i < n; ++i) {
         const DesOutport& peer = *outports[i];
-        owners[i] = peer.GetOwner();
-        numbers[i] = peer.GetNumber();
         peerNotify_[i].CopyFrom(peer.GetNotifyUpstreamCallback());
         peerRequest_[i].CopyFrom(peer.GetEntityRequestCallback());
         peerPeek_[i].CopyFrom(peer.GetPeekPendingCallback());
     }
-    SetPeers(std::move(owners), std::move(numbers));
+    SetPeersOf(outports);
 }
 
 // A peer without a handler of the kind asked for is skipped.

@@ -20,18 +20,14 @@ void DesOutport::Connect(const std::vector<DesInport*>& inports)
 {
     inports_ = inports;
     const std::size_t n = inports.size();
-    std::vector<HXExecBlock*> owners(n);
-    std::vector<int> numbers(n);
     peerIsBlocked_.assign(n, {});
     peerReceive_.assign(n, {});
     for (std::size_t i = 0; i < n; ++i) {
         const DesInport& peer = *inports[i];
-        owners[i] = peer.GetOwner();
-        numbers[i] = peer.GetNumber();
         peerIsBlocked_[i].CopyFrom(peer.GetIsBlockedCallback());
         peerReceive_[i].CopyFrom(peer.GetReceiveCallback());
     }
-    SetPeers(std::move(owners), std::move(numbers));
+    SetPeersOf(inports);
 }
 
 bool DesOutport::IsBlocked(DesEvent*& event)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 class HXExecBlock;
@@ -30,6 +31,9 @@ protected:
     void SetOwner(HXExecBlock* owner) { owner_ = owner; }
     // Replaces the peer lists; every port connected counts as connected from then on.
     void SetPeers(std::vector<HXExecBlock*> owners, std::vector<int> numbers);
+    // The same, with each peer's block and number read off the connected port.
+    template <class Port>
+    void SetPeersOf(const std::vector<Port*>& ports);
 
 private:
     int number_ = 0;                       // on the owner
@@ -39,3 +43,17 @@ private:
     bool connected_ = false;
     std::string name_ = "unknown";
 };
+
+template <class Port>
+void DesPort::SetPeersOf(const std::vector<Port*>& ports)
+{
+    std::vector<HXExecBlock*> owners;
+    std::vector<int> numbers;
+    owners.reserve(ports.size());
+    numbers.reserve(ports.size());
+    for (const Port* port : ports) {
+        owners.push_back(port->GetOwner());
+        numbers.push_back(port->GetNumber());
+    }
+    SetPeers(std::move(owners), std::move(numbers));
+}

@@ -39,14 +39,8 @@ template <class Port>
 void DesSignalPort::ConnectToPeers(std::vector<Port*>& kept, const std::vector<Port*>& ports)
 {
     kept.clear();
-    std::vector<HXExecBlock*> owners;
-    std::vector<int> numbers;
-    for (Port* port : ports) {
-        if (port == nullptr)
-            continue;
-        kept.push_back(port);
-        owners.push_back(port->GetOwner());
-        numbers.push_back(port->GetNumber());
-    }
-    SetPeers(std::move(owners), std::move(numbers));
+    for (Port* port : ports)
+        if (port != nullptr)
+            kept.push_back(port);
+    SetPeersOf(kept);
 }
