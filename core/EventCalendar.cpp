@@ -19,18 +19,20 @@ inline void EventCalendar::Rotate(DesEvent* top, int side)
     Links(top).parent = up;
 }
 
-void EventCalendar::RebalanceAfterInsert(DesEvent* event)
+void EventCalendar::RebalanceAfterInsert(DesEvent* event, DesEvent* parent, DesEvent* grandparent)
 {
-    // event is red, and so is its parent, which is therefore not the root.
-    while (IsRed(Links(event).parent)) {
-        DesEvent* parent = Links(event).parent;
-        DesEvent* grandparent = Links(parent).parent;
+    // A red parent is not the root, so grandparent is set.
+    for (;;) {
         const int side = Links(grandparent).child[1] == parent;
         DesEvent* uncle = Links(grandparent).child[!side];
         if (IsRed(uncle)) {
             Links(parent).red = Links(uncle).red = false;
             Links(grandparent).red = true;
             event = grandparent;
+            parent = Links(event).parent;
+            if (!IsRed(parent))
+                break;
+            grandparent = Links(parent).parent;
             continue;
         }
         if (Links(parent).child[!side] == event) {

@@ -46,7 +46,8 @@ private:
     static bool IsRed(DesEvent* event) { return event != nullptr && Links(event).red; }
     // Moves top down to side `side`; its child on the other side takes its place.
     void Rotate(DesEvent* top, int side);
-    void RebalanceAfterInsert(DesEvent* event);
+    // event is red and so is its parent; the walk down already knows parent and grandparent.
+    void RebalanceAfterInsert(DesEvent* event, DesEvent* parent, DesEvent* grandparent);
     // The left subtree of parent is one black short; parent is on the left spine.
     void RebalanceLeftSpine(DesEvent* parent);
     template <class Dispose>
@@ -69,31 +70,33 @@ private:
 // Inline: the run loop's hot path (bench/engine_bench.cpp).
 inline void EventCalendar::Insert(DesEvent* event)
 {
-    const EventOrder before;
     CalendarLinks& links = Links(event);
     links.child[0] = links.child[1] = nullptr;
+    const double time = event->GetTime();
     DesEvent* parent = nullptr;
+    DesEvent* grandparent = nullptr;
     DesEvent** slot = &root_;
-    bool earliest = true;
-    // A branch per level, not a select: the processor then runs ahead down the predicted
-    // side instead of waiting for each comparison (measured faster on the hold model).
+    // A branch per level, not a select: the processor runs ahead down the predicted side,
+    // and both children are fetched while the comparison waits for this event's time
+    // (measured faster on the hold model). Equal times are the exception.
     for (DesEvent* at = root_; at != nullptr; at = *slot) {
+        grandparent = parent;
         parent = at;
-        if (before(*event, *at)) {
-            slot = &Links(at).child[0];
-        } else {
-            slot = &Links(at).child[1];
-            earliest = false;
-        }
+        __builtin_prefetch(Links(at).child[0]);
+        __builtin_prefetch(Links(at).child[1]);
+        const double other = at->GetTime();
+        const bool earlier = time < other || (time == other && EventOrder{}(*event, *at));
+        slot = &Links(at).child[!earlier];
     }
     links.parent = parent;
     links.red = parent != nullptr;  // the root is black
     *slot = event;
-    if (earliest)
+    // Only the left child of the earliest event can be earlier still.
+    if (parent == nullptr || slot == &Links(leftmost_).child[0])
         leftmost_ = event;
     ++count_;
     if (IsRed(parent))
-        RebalanceAfterInsert(event);
+        RebalanceAfterInsert(event, parent, grandparent);
 }
 
 inline void EventCalendar::EraseFirst()

@@ -7,9 +7,7 @@
 #include "core/DesEvent.h"
 
 struct EventOrder {
-    // Walking down the tree, ties in time are the exception: the walk branches on them
-    // predictably and selects the child from the time comparison without a branch
-    // (guarded by bench/engine_bench.cpp).
+    // Ties in time are the exception.
     bool operator()(const DesEvent& a, const DesEvent& b) const
     {
         if (__builtin_expect(a.GetTime() == b.GetTime(), 0)) {

@@ -36,17 +36,7 @@ void HXExecBlock::LatchInput() {}
 void HXExecBlock::CreatePolicies(KRBlock* /*hostBlock*/) {}
 void HXExecBlock::Start() {}
 
-DesEvent* HXExecBlock::ScheduleEventAt(double time, std::int32_t priority,
-                                       EventCallback* callback, DesEntity* entity)
-{
-    auto* event = new DesEvent(time, priority, callback, entity);
-    if (subgraph_ == nullptr) [[unlikely]]
-        RefuseOutsideSubgraph(event);
-    subgraph_->ScheduleEvent(event);
-    return event;
-}
-
-// Out of line, so that building the message costs the hot path above nothing
+// Out of line, so that building the message costs the inline scheduling path nothing
 // (bench/engine_bench.cpp).
 void HXExecBlock::RefuseOutsideSubgraph(DesEvent* event) const
 {

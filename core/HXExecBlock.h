@@ -60,9 +60,9 @@ public:
 
     // New event in the subgraph's calendar; it takes the entity (may be null). A refused
     // event (NaN time, no callback, block not in a subgraph) is deleted with its entity and
-    // raises a host diagnostic.
-    DesEvent* ScheduleEventAt(double time, std::int32_t priority, EventCallback* callback,
-                              DesEntity* entity);
+    // raises a host diagnostic. Inline, in core/HXExecSubgraph.h: the run loop's hot path.
+    inline DesEvent* ScheduleEventAt(double time, std::int32_t priority, EventCallback* callback,
+                                     DesEntity* entity);
     // The same at the subgraph's clock.
     DesEvent* ScheduleEventNow(std::int32_t priority, EventCallback* callback, DesEntity* entity);
 

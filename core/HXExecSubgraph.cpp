@@ -11,8 +11,6 @@
 #include <cmath>
 
 namespace {
-// Events due within 128 units in the last place beyond the host time run in its step.
-constexpr double kRunTolerance = 1.0 + 128.0 / 4503599627370496.0;  // 1 + 128 * 2^-52
 
 struct DeleteEvent {
     void operator()(DesEvent* event) const { delete event; }
@@ -95,20 +93,6 @@ void HXExecSubgraph::RefuseEvent(DesEvent* event)
         RaiseEngineError("Halvex:EventWithoutCallback",
                          "Cannot schedule " + what + ": it has no callback to run.");
     RaiseEngineError("Halvex:InvalidEventTime", "Cannot schedule " + what + " at time NaN.");
-}
-
-// Hot loop, guarded by the hold-model benchmark in bench/engine_bench.cpp.
-void HXExecSubgraph::RunEventsUntil(double t)
-{
-    // Dividing for negative times widens the limit there too, so that an event due at a
-    // negative host time is not left pending at that time for ever.
-    const double limit = t >= 0.0 ? t * kRunTolerance : t / kRunTolerance;
-    while (DesEvent* event = calendar_.First()) {
-        if (!(limit >= event->GetTime()))
-            return;
-        calendar_.EraseFirst();
-        event->Execute();
-    }
 }
 
 void HXExecSubgraph::ClearEvents()

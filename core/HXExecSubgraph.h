@@ -69,7 +69,7 @@ public:
     }
     // Runs, in calendar order, every event due by t within a relative tolerance; each event
     // leaves the calendar before its callback runs.
-    void RunEventsUntil(double t);
+    inline void RunEventsUntil(double t);
     // +infinity when nothing is pending.
     double GetNextEventTime() const
     {
@@ -118,6 +118,9 @@ public:
     const std::vector<std::int32_t>& GetSampleTimeIndexes() const { return sampleTimeIndexes_; }
 
 private:
+    // Events due within 128 units in the last place beyond the host time run in its step.
+    static constexpr double kRunTolerance = 1.0 + 128.0 / 4503599627370496.0;  // 1 + 128 * 2^-52
+
     [[noreturn]] void RefuseEvent(DesEvent* event);
     template <class Pass>
     void ForEachBlock(Pass pass);
@@ -144,3 +147,27 @@ private:
     std::vector<std::int32_t> sampleTimeIndexes_;  // host sample-time index per data input
     bool initialValuesDone_ = false;            // first-hit work has run
 };
+
+// Inline: the run loop's hot path (bench/engine_bench.cpp).
+inline DesEvent* HXExecBlock::ScheduleEventAt(double time, std::int32_t priority,
+                                              EventCallback* callback, DesEntity* entity)
+{
+    auto* event = new DesEvent(time, priority, callback, entity);
+    if (subgraph_ == nullptr) [[unlikely]]
+        RefuseOutsideSubgraph(event);
+    subgraph_->ScheduleEvent(event);
+    return event;
+}
+
+inline void HXExecSubgraph::RunEventsUntil(double t)
+{
+    // Dividing for negative times widens the limit there too, so that an event due at a
+    // negative host time is not left pending at that time for ever.
+    const double limit = t >= 0.0 ? t * kRunTolerance : t / kRunTolerance;
+    while (DesEvent* event = calendar_.First()) {
+        if (!(limit >= event->GetTime()))
+            return;
+        calendar_.EraseFirst();
+        event->Execute();
+    }
+}
