@@ -164,10 +164,18 @@ inline void HXExecSubgraph::RunEventsUntil(double t)
     // Dividing for negative times widens the limit there too, so that an event due at a
     // negative host time is not left pending at that time for ever.
     const double limit = t >= 0.0 ? t * kRunTolerance : t / kRunTolerance;
-    while (DesEvent* event = calendar_.First()) {
-        if (!(limit >= event->GetTime()))
-            return;
+    const auto isDue = [limit](const DesEvent* event) {
+        return event != nullptr && limit >= event->GetTime();
+    };
+    // The first test and the later ones are separate branches: each is then predictable on
+    // its own (a step mostly has an event to run, and mostly ends after a few), which one
+    // shared branch behind the callbacks' own branches is not.
+    DesEvent* event = calendar_.First();
+    if (!isDue(event))
+        return;
+    do {
         calendar_.EraseFirst();
         event->Execute();
-    }
+        event = calendar_.First();
+    } while (isDue(event));
 }
