@@ -11,7 +11,6 @@
 #include <cmath>
 
 namespace {
-
 struct DeleteEvent {
     void operator()(DesEvent* event) const { delete event; }
 };
