@@ -146,56 +146,37 @@ void NoteEmptyKind(Value::Kind seen, Value::Kind& emptyKind)
         emptyKind = seen;
 }
 
-// Joins the elements of one row side by side; empty elements take no part.
-Value JoinRow(std::vector<Value>& elements, Value::Kind& emptyKind)
+// Appends a part to the right of a row that already has the part's number of rows.
+void AppendRight(Value& row, Value&& part)
 {
-    Value row;
-    std::vector<const Value*> parts;
-    for (const Value& e : elements) {
-        NoteEmptyKind(e.kind, emptyKind);
-        if (e.count() == 0)
-            continue;
-        if (!parts.empty() && e.kind != parts.front()->kind)
-            throw EvalError{std::string("cannot join ") + KindName(parts.front()->kind) + " and " +
-                            KindName(e.kind) + " in [ ]"};
-        if (!parts.empty() && e.rows != parts.front()->rows)
-            throw EvalError{"the parts of a row have different numbers of rows (" +
-                            ShapeText(*parts.front()) + " and " + ShapeText(e) + ")"};
-        parts.push_back(&e);
-    }
-    if (parts.empty())
-        return row;
-    if (parts.size() == 1)
-        return std::move(elements[parts.front() - elements.data()]);
-    row.kind = parts.front()->kind;
-    row.rows = parts.front()->rows;
-    bool complex = false;
-    for (const Value* p : parts) {
-        row.cols += p->cols;
-        complex = complex || !p->im.empty();
-    }
+    if (part.kind != row.kind)
+        throw EvalError{std::string("cannot join ") + KindName(row.kind) + " and " +
+                        KindName(part.kind) + " in [ ]"};
+    if (part.rows != row.rows)
+        throw EvalError{"the parts of a row have different numbers of rows (" + ShapeText(row) +
+                        " and " + ShapeText(part) + ")"};
     // Column-major: side-by-side parts are simply appended.
-    for (const Value* p : parts) {
-        switch (row.kind) {
-        case Value::Kind::Number:
-            row.re.insert(row.re.end(), p->re.begin(), p->re.end());
-            if (complex) {
-                if (p->im.empty())
-                    row.im.insert(row.im.end(), p->re.size(), 0.0);
-                else
-                    row.im.insert(row.im.end(), p->im.begin(), p->im.end());
-            }
-            break;
-        case Value::Kind::Text:
-            row.chars += p->chars;
-            break;
-        case Value::Kind::Cell:
-            for (const Value& c : p->cells)
-                row.cells.push_back(c);
-            break;
+    switch (row.kind) {
+    case Value::Kind::Number:
+        if (!part.im.empty() && row.im.empty())
+            row.im.resize(row.re.size(), 0.0);
+        row.re.insert(row.re.end(), part.re.begin(), part.re.end());
+        if (!row.im.empty()) {
+            if (part.im.empty())
+                row.im.resize(row.re.size(), 0.0);
+            else
+                row.im.insert(row.im.end(), part.im.begin(), part.im.end());
         }
+        break;
+    case Value::Kind::Text:
+        row.chars += part.chars;
+        break;
+    case Value::Kind::Cell:
+        for (Value& c : part.cells)
+            row.cells.push_back(std::move(c));
+        break;
     }
-    return row;
+    row.cols += part.cols;
 }
 
 // Stacks rows; empty rows take no part.
@@ -257,6 +238,78 @@ Value JoinColumn(std::vector<Value>& rowValues, Value::Kind emptyKind)
     }
     return result;
 }
+
+// Joins the elements of [ ] row by row as they are read, so that a long row costs no more
+// than its numbers; empty elements take no part.
+class MatrixBuilder {
+public:
+    void add(Value&& element)
+    {
+        NoteEmptyKind(element.kind, emptyKind_);
+        if (element.count() == 0)
+            return;
+        if (rowStarted_)
+            AppendRight(row_, std::move(element));
+        else
+            row_ = std::move(element);
+        rowStarted_ = true;
+    }
+
+    void endRow()
+    {
+        if (rowStarted_)
+            rows_.push_back(std::move(row_));
+        row_ = Value();
+        rowStarted_ = false;
+    }
+
+    Value finish()
+    {
+        endRow();
+        return JoinColumn(rows_, emptyKind_);
+    }
+
+private:
+    Value row_;                                    // the row being read
+    bool rowStarted_ = false;                      // row_ holds a non-empty element
+    std::vector<Value> rows_;                      // finished non-empty rows
+    Value::Kind emptyKind_ = Value::Kind::Number;  // what an all-empty result is
+};
+
+// Keeps every element of { } as a cell; every non-empty row must have as many.
+class CellBuilder {
+public:
+    void add(Value&& element) { rows_.back().push_back(std::move(element)); }
+    void endRow() { rows_.emplace_back(); }
+
+    Value finish()
+    {
+        Value cell;
+        cell.kind = Value::Kind::Cell;
+        std::vector<std::vector<Value>*> used;
+        for (auto& elements : rows_) {
+            if (elements.empty())
+                continue;
+            if (!used.empty() && elements.size() != used.front()->size())
+                throw EvalError{"the rows of the cell array have different lengths (" +
+                                std::to_string(used.front()->size()) + " and " +
+                                std::to_string(elements.size()) + ")"};
+            used.push_back(&elements);
+        }
+        if (used.empty())
+            return cell;
+        cell.rows = used.size();
+        cell.cols = used.front()->size();
+        cell.cells.reserve(cell.count());
+        for (zxSize c = 0; c < cell.cols; ++c)
+            for (zxSize r = 0; r < cell.rows; ++r)
+                cell.cells.push_back(std::move((*used[r])[c]));
+        return cell;
+    }
+
+private:
+    std::vector<std::vector<Value>> rows_ = std::vector<std::vector<Value>>(1);  // as written
+};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -361,7 +414,9 @@ private:
             NestingGuard guard(*this);
             if (c == '(')
                 return parseParenthesised();
-            return parseList(c == '{');
+            if (c == '[')
+                return parseList<MatrixBuilder>(']');
+            return parseList<CellBuilder>('}');
         }
         fail("a value is missing before '" + std::string(1, c) + "'");
     }
@@ -455,11 +510,11 @@ private:
     }
 
     // [ ] joins its elements; { } makes each element a cell.
-    Value parseList(bool braces)
+    template <class Builder>
+    Value parseList(char close)
     {
-        const char close = braces ? '}' : ']';
         const std::size_t open = pos_++;
-        std::vector<std::vector<Value>> rows(1);
+        Builder builder;
         bool elementDone = false;   // the current row ends with an element, not a comma
         for (;;) {
             const bool blank = skipBlanks(true);
@@ -472,7 +527,7 @@ private:
             }
             if (c == ';' || c == '\n') {
                 ++pos_;
-                rows.emplace_back();
+                builder.endRow();
                 elementDone = false;
                 continue;
             }
@@ -487,46 +542,20 @@ private:
                 fail(std::string("expected '") + close + "' but found '" + c + "'");
             if (elementDone && !blank)
                 fail("expected ',' or a blank before '" + std::string(1, c) + "'");
-            rows.back().push_back(parseExpr(true));
+            const std::size_t start = pos_;
+            Value element = parseExpr(true);
+            try {
+                builder.add(std::move(element));
+            } catch (const EvalError& e) {
+                failAt(start, e.message);
+            }
             elementDone = true;
         }
-        return braces ? MakeCell(rows) : MakeMatrix(rows);
-    }
-
-    Value MakeMatrix(std::vector<std::vector<Value>>& rows)
-    {
-        Value::Kind emptyKind = Value::Kind::Number;
-        std::vector<Value> rowValues;
-        rowValues.reserve(rows.size());
-        for (auto& elements : rows)
-            if (!elements.empty())
-                rowValues.push_back(JoinRow(elements, emptyKind));
-        return JoinColumn(rowValues, emptyKind);
-    }
-
-    Value MakeCell(std::vector<std::vector<Value>>& rows)
-    {
-        Value cell;
-        cell.kind = Value::Kind::Cell;
-        std::vector<std::vector<Value>*> used;
-        for (auto& elements : rows) {
-            if (elements.empty())
-                continue;
-            if (!used.empty() && elements.size() != used.front()->size())
-                fail("the rows of the cell array have different lengths (" +
-                     std::to_string(used.front()->size()) + " and " + std::to_string(elements.size()) +
-                     ")");
-            used.push_back(&elements);
+        try {
+            return builder.finish();
+        } catch (const EvalError& e) {
+            failAt(open, e.message);
         }
-        if (used.empty())
-            return cell;
-        cell.rows = used.size();
-        cell.cols = used.front()->size();
-        cell.cells.reserve(cell.count());
-        for (zxSize c = 0; c < cell.cols; ++c)
-            for (zxSize r = 0; r < cell.rows; ++r)
-                cell.cells.push_back(std::move((*used[r])[c]));
-        return cell;
     }
 
     struct NestingGuard {
