@@ -178,6 +178,13 @@ void KRSimulation::continueRun()
     }
 }
 
+void KRSimulation::stop()
+{
+    if (state_ != State::Paused)
+        knRaise("Korrin:SimulationNotPaused", "Only a paused simulation can be stopped.");
+    terminate(false);
+}
+
 // The inner loop of every run (BM_HostLoop): no allocation per step.
 void KRSimulation::runSteps()
 {
@@ -189,7 +196,7 @@ void KRSimulation::runSteps()
             return;
         }
         nextTime_ = std::min(nextStepTime(), stopTime_);
-        if (pauseRequested_) {
+        if (pauseRequested_ || nextTime_ > pauseTime_) {
             pauseRequested_ = false;
             state_ = State::Paused;
             forEachBlock([](KRExecBlock& b) { b.SimStatusChange(0); });

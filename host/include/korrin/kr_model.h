@@ -45,10 +45,8 @@ public:
     // dialog callback). Raises "Korrin:UnknownBlock" and "Korrin:UnknownParameter".
     void setParam(const std::string& blockName, const std::string& paramName, const std::string& text);
     // Output srcPort of src to input dstPort of dst, both logical port indexes; an output
-    // may feed several inputs, an input has one source. dstPort kControlPort is dst's
-    // function-call control port. Raises "Korrin:InvalidPort" and
-    // "Korrin:InputAlreadyConnected".
-    static constexpr int kControlPort = -1;
+    // may feed several inputs, an input has one source; a function-call control port is
+    // one of the inputs. Raises "Korrin:InvalidPort" and "Korrin:InputAlreadyConnected".
     void addSignalLine(const std::string& src, int srcPort, const std::string& dst, int dstPort);
     // Right connection port srcPort of src to left connection port dstPort of dst. Port types
     // must be compatible ("Korrin:IncompatiblePortTypes"); each port takes one line
@@ -82,7 +80,8 @@ public:
 
     // Running
     void simulate();             // from the start (or a pause) to the stop time
-    void runUntil(double time);  // starts or continues; pauses after the last step not after time
+    // Starts or continues; pauses after the last step not after time (at least one step runs).
+    void runUntil(double time);
     void tune(const std::string& blockName, const std::string& paramName, const std::string& text);  // paused only
     void terminate();            // ends a paused run (its blocks terminate); nothing when ended
     bool isPaused() const;

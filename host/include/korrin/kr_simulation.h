@@ -3,6 +3,7 @@
 
 #include <korrin/kr_exec_block.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
     void pause();        // the run pauses after the current step; every object sees status 0.
                          // Nothing when paused; "Korrin:SimulationTerminated" after the end
     void continueRun();  // every object sees status 1, then the run goes on
+    // The run pauses after the last step not after this time (+infinity: never).
+    void setPauseTime(double time) { pauseTime_ = time; }
+    // Ends a paused run: every object terminates, the first error reaches the caller.
+    // "Korrin:SimulationNotPaused" unless paused.
+    void stop();
 
     // Queries
     double getStartTime() const { return startTime_; }
@@ -97,6 +103,7 @@ private:
     double nextTime_;                                  // of the step a paused run goes on with
     State state_ = State::Building;
     bool pauseRequested_ = false;
+    double pauseTime_ = std::numeric_limits<double>::infinity();
     int hitFlagMode_ = 1;
     std::vector<std::unique_ptr<KRExecBlock>> owned_;  // the objects given to keep
     std::vector<KRExecBlock*> blocks_;                 // in sorted order; not owned
