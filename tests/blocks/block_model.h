@@ -6,6 +6,7 @@
 #include "core/TableContext.h"
 
 #include "core/DesEvent.h"
+#include "core/DesInport.h"
 #include "core/EventCallback.h"
 #include "core/HXExecSubgraph.h"
 #include "core/OutputToPort.h"
@@ -104,6 +105,51 @@ private:
     std::unique_ptr<RequestOutportPolicy> output_;
     std::vector<double> values_;
     int pulls_ = 0;
+};
+
+// A downstream end the test opens and closes: closed, it answers blocked; opening pulls
+// (priority -1, as the blocks' pulls). Records the time of every arrival.
+class GateSinkBlock : public HXExecBlock {
+public:
+    explicit GateSinkBlock(HXExecContext* context, bool open = true)
+        : HXExecBlock(context, {}, nullptr), open_(open)
+    {
+        pull_.Set(this, &GateSinkBlock::Pull, "EntityRequest");
+        AddEntityInport(in_, 0, &GateSinkBlock::IsBlocked, &GateSinkBlock::Receive, "IN");
+    }
+
+    void ConnectPorts() override { ConnectEntityInport(in_, 0); }
+    void Open()
+    {
+        open_ = true;
+        ScheduleEventNow(-1, &pull_, nullptr);
+    }
+    void Close() { open_ = false; }
+    DesInport& In() { return in_; }
+    const std::vector<double>& Arrivals() const { return arrivals_; }
+
+private:
+    bool IsBlocked(DesEvent*&, int) { return !open_; }
+    bool Receive(DesEvent*& event, int)
+    {
+        arrivals_.push_back(GetSubgraph()->GetCurrentTime());
+        delete event;
+        event = nullptr;
+        return !open_;
+    }
+    EventResult Pull(DesEvent* event)
+    {
+        delete event;
+        DesEvent* none = nullptr;
+        if (open_)
+            in_.RequestFromPeers(none);
+        return EventResult::Empty();
+    }
+
+    EventCallback pull_;
+    DesInport in_;
+    bool open_;
+    std::vector<double> arrivals_;
 };
 
 class BlockModel {
