@@ -530,7 +530,9 @@ void knCompileGraph::sortRunList()
             }
     }
     path.erase(path.begin(), std::find(path.begin(), path.end(), at));
+    // In signal order, from the block the walk started at.
     std::reverse(path.begin(), path.end());
+    std::rotate(path.begin(), path.end() - 1, path.end());
     std::string names;
     std::vector<knBlockHandle> handles;
     for (const KRBlock* block : path) {
