@@ -177,7 +177,7 @@ public:
     // attached by setGrDynamicInfo, which takes it over. Parameter indexes out of range raise
     // "Korrin:InvalidParameterIndex".
     KRDialogInfo* getDialogInfo() { return &dialogInfo_; }
-    const KRDialogInfo& getDialogInfo() const { return dialogInfo_; }
+    const KRDialogInfo* getDialogInfo() const { return &dialogInfo_; }
     KRDynamicDialogInfo* CreateAndInitDynamicInfo(int numParams) const;
     void setGrDynamicInfo(KRDynamicDialogInfo* info);
     const KRDynamicDialogInfo* getGrDynamicInfo() const { return dynamicInfo_.get(); }
