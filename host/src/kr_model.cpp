@@ -36,6 +36,9 @@ std::string portText(const char* side, int port, const KRBlock& block)
     return std::string(side) + " port " + std::to_string(port) + " of '" + block.getFullPath() + "'";
 }
 
+// The port signal type of a function-call control port.
+constexpr int knFcnCallControlPortType = 2;
+
 double nextModelHandle()
 {
     static double handle = 0.0;
@@ -312,6 +315,10 @@ void KRModel::addSignalLine(const std::string& src, int srcPort, const std::stri
     impl_->checkBuilding();
     KRBlock& from = impl_->block(src);
     KRBlock& to = impl_->block(dst);
+    if (dstPort == kControlPort) {
+        const int control = to.getGrControlPort(knFcnCallControlPortType);
+        dstPort = control < 0 ? kControlPort : to.getLogicalInpPortIdxFromGrInpPortIdx(control);
+    }
     knPort_tag* out = srcPort >= 0 && srcPort < from.getNumLogicalOutPorts() ? from.getLogicalOutputPort(srcPort) : nullptr;
     knPort_tag* in = dstPort >= 0 && dstPort < to.getNumLogicalInpPorts() ? to.getLogicalInputPort(dstPort) : nullptr;
     if (!out)

@@ -128,7 +128,7 @@ TEST_F(ModelTest, FunctionCallsRunTheSubsystemAtTheGeneratorsRate)
     model.addBlock("SignalLogger", "count");
     model.setParam("gen", "SampleTime", "2");
     model.setParam("s", "Time", "3");
-    model.addSignalLine("gen", 0, "ss", 1);
+    model.addSignalLine("gen", 0, "ss", KRModel::kControlPort);
     model.addSignalLine("s", 0, "ss", 0);
     model.addSignalLine("ss", 1, "count", 0);
     model.setTimes(0.0, 6.0);
@@ -220,7 +220,8 @@ TEST_F(ModelTest, BuildingMistakesRaiseClearErrors)
         {"Korrin:UnknownBlock", [&] { model.addSignalLine("c", 0, "nobody", 0); }},
         {"Korrin:UnknownParameter", [&] { model.setParam("g", "Gian", "1"); }},
         {"Korrin:InvalidPort", [&] { model.addSignalLine("c", 1, "g", 0); }},
-        {"Korrin:InvalidPort", [&] { model.addSignalLine("c", 0, "g", -1); }},
+        {"Korrin:InvalidPort", [&] { model.addSignalLine("c", 0, "g", -2); }},
+        {"Korrin:InvalidPort", [&] { model.addSignalLine("c", 0, "g", KRModel::kControlPort); }},
         {"Korrin:InputAlreadyConnected", [&] { model.addSignalLine("c", 0, "g", 0); }},
         {"Korrin:InvalidSimulationTime", [&] { model.setTimes(2.0, 1.0); }},
         {"Korrin:UnknownBlock", [&] { model.loggedRows("g"); }},

@@ -45,8 +45,10 @@ public:
     // dialog callback). Raises "Korrin:UnknownBlock" and "Korrin:UnknownParameter".
     void setParam(const std::string& blockName, const std::string& paramName, const std::string& text);
     // Output srcPort of src to input dstPort of dst, both logical port indexes; an output
-    // may feed several inputs, an input has one source; a function-call control port is
-    // one of the inputs. Raises "Korrin:InvalidPort" and "Korrin:InputAlreadyConnected".
+    // may feed several inputs, an input has one source. A function-call control port is one
+    // of the inputs; dstPort kControlPort names it without its number. Raises
+    // "Korrin:InvalidPort" and "Korrin:InputAlreadyConnected".
+    static constexpr int kControlPort = -1;
     void addSignalLine(const std::string& src, int srcPort, const std::string& dst, int dstPort);
     // Right connection port srcPort of src to left connection port dstPort of dst. Port types
     // must be compatible ("Korrin:IncompatiblePortTypes"); each port takes one line
