@@ -1,5 +1,10 @@
 #include "framework/BlockTable.h"
 
+#include "blocks/HX2KRDataGatewayBlock.h"
+#include "blocks/KR2HXDataGatewayBlock.h"
+#include "framework/HXPropMediator.h"
+#include "framework/HXSubgraphBlock.h"
+
 // Registration order of every block type of the library:
 //   EntitySink, EvtEntGen, InfiniteServer, NServer, FIFOQueue, SetAttribute, GetAttribute,
 //   HXSubgraph, HXPropMediator, HX2KRGateway, KR2HXGateway, HX2KRFcnCallGateway,
@@ -12,6 +17,10 @@
 const std::vector<BlockTableRow>& BlockTableRows()
 {
     static const std::vector<BlockTableRow> rows = {
+        {"HXSubgraph", &HXSubgraphBlock::CreatePrototype},
+        {"HXPropMediator", &HXPropMediator::CreatePrototype},
+        {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},
+        {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
     };
     return rows;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 class KRBlock;
-class KRBlockContext;
+struct KRBlockContext;
 
 // Builds the type's prototype block, allocated by the host's block allocator; raises a host
 // diagnostic when it cannot.

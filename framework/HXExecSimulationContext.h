@@ -28,7 +28,8 @@ public:
     void ConnectEntityInport(HXExecBlock* block, DesInport* port, int index) override;
     void ConnectSignalOutport(HXExecBlock* block, DesSignalOutport* port, int index) override;
     void ConnectSignalInport(HXExecBlock* block, DesSignalInport* port, int index) override;
-    // The host's signal buffers; an index beyond the block's ports is refused.
+    // The host's signal buffers, null where it has none; an index beyond the block's ports
+    // raises "HalvexDDv2:BlockError".
     double* GetInputSignal(HXExecBlock* block, int index) override;
     double* GetOutputSignal(HXExecBlock* block, int index) override;
 
