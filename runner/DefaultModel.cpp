@@ -11,7 +11,7 @@ const char* DefaultModelText()
   "start": 0,
   "stop": 10,
   "blocks": [
-    {"name": "Step", "type": "Step", "params": {"Time": 2, "Before": 0, "After": 1}},
+    {"name": "Step", "type": "Step", "params": {"Time": 2, "Before": 0, "After": 1, "SampleTime": 1}},
     {"name": "Gain", "type": "Gain", "params": {"Gain": 2.5}},
     {"name": "Constant", "type": "Constant", "params": {"Value": "[1 2 3]"}}
   ],

@@ -19,20 +19,28 @@ std::string DescribeHostError(const knsvDiagnosticException& e)
     return e.identifier().empty() ? e.message() : e.message() + " (" + e.identifier() + ")";
 }
 
-// Runs one building step; a host error in it is reported at place.
-void AtPlace(const std::string& place, const std::function<void()>& step)
+// Runs one building step; a host error in it is reported at place, after what (may be empty)
+// says which part of it the step was.
+void AtPlace(const std::string& place, const std::string& what, const std::function<void()>& step)
 {
+    const std::string prefix = what.empty() ? "" : what + ": ";
     try {
         step();
     } catch (const knsvDiagnosticException& e) {
-        throw ModelFileError(place, DescribeHostError(e));
+        throw ModelFileError(place, prefix + DescribeHostError(e));
     } catch (const std::bad_alloc&) {
-        throw ModelFileError(place, "out of memory");
+        throw ModelFileError(place, prefix + "out of memory");
     } catch (const ModelFileError&) {
         throw;
     } catch (const std::exception& e) {
-        throw ModelFileError(place, e.what());
+        throw ModelFileError(place, prefix + e.what());
     }
+}
+
+// The host numbers ports from 0 in its messages; the file's own text of the ports goes first.
+std::string LineText(const PortRef& from, const PortRef& to)
+{
+    return "from \"" + from.text + "\" to \"" + to.text + "\"";
 }
 
 // A name no block of the file has, for the logger of a logged signal.
@@ -78,7 +86,7 @@ void BlockTypes::require(const ModelDescription& model, const std::string& libra
         return nullptr;
     };
     if (unknownType() && !libraryLoaded_) {
-        AtPlace(libraryPlace, [&] {
+        AtPlace(libraryPlace, "", [&] {
             const KRBlockLibrary library(libraryPath);
             library.addPrototypesTo(table_);
         });
@@ -100,20 +108,19 @@ std::string BlockPathOf(const KRModel& model, const std::string& blockName)
 
 std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRModel& model)
 {
-    AtPlace("stop", [&] { model.setTimes(description.startTime, description.stopTime); });
+    AtPlace("stop", "", [&] { model.setTimes(description.startTime, description.stopTime); });
     for (const BlockSpec& block : description.blocks) {
-        AtPlace(block.place, [&] { model.addBlock(block.type, block.name); });
+        AtPlace(block.place, "", [&] { model.addBlock(block.type, block.name); });
         for (const ParamSpec& param : block.params)
-            AtPlace(param.place, [&] { model.setParam(block.name, param.name, param.text); });
+            AtPlace(param.place, "", [&] { model.setParam(block.name, param.name, param.text); });
     }
     for (const LineSpec& line : description.signalLines)
         for (const PortRef& to : line.to)
-            AtPlace(line.to.size() > 1 ? to.place : line.place, [&] {
-                model.addSignalLine(line.from.block, line.from.port, to.block,
-                                    to.port == PortRef::kControlPort ? KRModel::kControlPort : to.port);
+            AtPlace(line.to.size() > 1 ? to.place : line.place, LineText(line.from, to), [&] {
+                model.addSignalLine(line.from.block, line.from.port, to.block, to.port);
             });
     for (const LineSpec& line : description.entityLines)
-        AtPlace(line.place, [&] {
+        AtPlace(line.place, LineText(line.from, line.to.front()), [&] {
             model.addEntityLine(line.from.block, line.from.port, line.to.front().block, line.to.front().port);
         });
 
@@ -121,7 +128,7 @@ std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRMode
     for (std::size_t i = 0; i < description.logs.size(); ++i) {
         const LogSpec& log = description.logs[i];
         LoggedSignal signal{log.label, LoggerName(description, i), log.place};
-        AtPlace(log.place, [&] {
+        AtPlace(log.place, "\"" + log.signal.text + "\"", [&] {
             model.addBlock(kLoggerType, signal.loggerName);
             model.addSignalLine(log.signal.block, log.signal.port, signal.loggerName, 0);
         });

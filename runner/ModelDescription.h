@@ -10,10 +10,8 @@
 
 namespace hxrun {
 
-// A port of a block: a logical index counting from 0, or the function-call control port.
+// A port of a block by its logical index, counting from 0.
 struct PortRef {
-    static constexpr int kControlPort = -1;
-
     std::string block;
     int port = 0;
     std::string text;    // as written: "Queue:2"

@@ -214,18 +214,18 @@ private:
             line.place = Element(place, i);
             const json& entry = RequireObject(lines[i], line.place);
             CheckKeys(entry, line.place, {"from", "to"});
-            line.from = readPort(Require(entry, line.place, "from"), Member(line.place, "from"), false);
+            line.from = readPort(Require(entry, line.place, "from"), Member(line.place, "from"));
             const json& to = Require(entry, line.place, "to");
             const std::string toPlace = Member(line.place, "to");
             if (signal && to.is_array()) {
                 if (to.empty())
                     throw ModelFileError(toPlace, "the line goes nowhere: the list is empty");
                 for (std::size_t k = 0; k < to.size(); ++k)
-                    line.to.push_back(readPort(to[k], Element(toPlace, k), true));
+                    line.to.push_back(readPort(to[k], Element(toPlace, k)));
             } else {
                 if (!to.is_string())
                     WrongKind(to, toPlace, signal ? "\"block:port\" or a list of them" : "\"block:port\"");
-                line.to.push_back(readPort(to, toPlace, signal));
+                line.to.push_back(readPort(to, toPlace));
             }
             into.push_back(std::move(line));
         }
@@ -242,12 +242,12 @@ private:
             const json& entry = logs[i];
             if (entry.is_object()) {
                 CheckKeys(entry, log.place, {"signal", "name"});
-                log.signal = readPort(Require(entry, log.place, "signal"), Member(log.place, "signal"), false);
+                log.signal = readPort(Require(entry, log.place, "signal"), Member(log.place, "signal"));
                 log.label = log.signal.text;
                 if (const json* name = Find(entry, "name"))
                     log.label = RequireText(*name, Member(log.place, "name"));
             } else if (entry.is_string()) {
-                log.signal = readPort(entry, log.place, false);
+                log.signal = readPort(entry, log.place);
                 log.label = log.signal.text;
             } else {
                 WrongKind(entry, log.place, "\"block:port\" or an object with \"signal\"");
@@ -259,8 +259,8 @@ private:
         }
     }
 
-    // "block:N" with N counting from 1, or "block:control" where a control port may be named.
-    PortRef readPort(const json& j, const std::string& place, bool controlAllowed)
+    // "block:N" with N counting from 1.
+    PortRef readPort(const json& j, const std::string& place)
     {
         PortRef ref;
         ref.place = place;
@@ -270,19 +270,12 @@ private:
             throw ModelFileError(place, Quoted(ref.text) + " is not of the form \"block:port\"");
         ref.block = ref.text.substr(0, colon);
         const std::string port = ref.text.substr(colon + 1);
-        if (port == "control") {
-            if (!controlAllowed)
-                throw ModelFileError(place, "a control port is an input; it cannot be named here");
-            ref.port = PortRef::kControlPort;
-        } else {
-            long number = 0;
-            const auto result = std::from_chars(port.data(), port.data() + port.size(), number);
-            if (port.empty() || result.ec != std::errc() || result.ptr != port.data() + port.size() ||
-                number < 1 || number > kMaxPortNumber)
-                throw ModelFileError(place, "bad port " + Quoted(port) +
-                                                ": ports are numbered from 1 (or \"control\")");
-            ref.port = static_cast<int>(number - 1);
-        }
+        long number = 0;
+        const auto result = std::from_chars(port.data(), port.data() + port.size(), number);
+        if (port.empty() || result.ec != std::errc() || result.ptr != port.data() + port.size() ||
+            number < 1 || number > kMaxPortNumber)
+            throw ModelFileError(place, "bad port " + Quoted(port) + ": ports are numbered from 1");
+        ref.port = static_cast<int>(number - 1);
         if (!model_.findBlock(ref.block))
             throw ModelFileError(place, "the line goes nowhere: no block is named " + Quoted(ref.block));
         return ref;

@@ -14,6 +14,15 @@ namespace {
 // parts on a terminal or not, so that what is shown never changes what is simulated.
 constexpr int kRunParts = 100;
 
+// The block's place, or its parameter's when the message quotes the name of one the file sets.
+std::string PlaceInBlock(const BlockSpec& block, const std::string& message)
+{
+    for (const ParamSpec& param : block.params)
+        if (message.find("'" + param.name + "'") != std::string::npos)
+            return param.place;
+    return block.place;
+}
+
 RunMessage ToRunMessage(const knsvDiagnosticItem& item, const KRModel& model,
                         const ModelDescription& description)
 {
@@ -25,7 +34,7 @@ RunMessage ToRunMessage(const knsvDiagnosticItem& item, const KRModel& model,
         m.blockPaths.push_back(path);
         for (const BlockSpec& block : description.blocks)
             if (BlockPathOf(model, block.name) == path)
-                m.places.push_back(block.place);
+                m.places.push_back(PlaceInBlock(block, item.message));
     }
     return m;
 }
@@ -87,12 +96,14 @@ RunOutcome RunModel(KRModel& model, const ModelDescription& description,
                      runner.phase("link", [&] { model.link(); }) &&
                      runner.phase("simulation", [&] {
                          const double start = model.startTime(), stop = model.stopTime();
-                         for (int part = 1; part < kRunParts && stop > start; ++part) {
+                         // A part runs at least one step, so the run may end before the last.
+                         for (int part = 1; part < kRunParts && stop > start && !model.isTerminated(); ++part) {
                              model.runUntil(start + (stop - start) * part / kRunParts);
                              if (progress)
                                  progress(model.currentTime());
                          }
-                         model.simulate();
+                         if (!model.isTerminated())
+                             model.simulate();
                      });
     if (model.isLinked()) {
         outcome.endTime = model.currentTime();

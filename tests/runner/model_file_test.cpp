@@ -9,7 +9,6 @@ namespace {
 using hxrun::ModelDescription;
 using hxrun::ModelFileError;
 using hxrun::ParseModelFile;
-using hxrun::PortRef;
 
 TEST(ModelFile, ReadsEveryPartWithItsPlace)
 {
@@ -25,7 +24,7 @@ TEST(ModelFile, ReadsEveryPartWithItsPlace)
         ],
         "entityLines": [{"from": "Gen:1", "to": "Queue:1"}],
         "signalLines": [{"from": "Queue:2", "to": ["Log:1", "Sub:1"]},
-                        {"from": "Call:1", "to": "Sub:control"}],
+                        {"from": "Call:1", "to": "Sub:2"}],
         "log": ["Queue:2", {"signal": "Gen:3", "name": "made"}]
     })", "file");
     EXPECT_EQ(m.name, "md1");
@@ -52,7 +51,7 @@ TEST(ModelFile, ReadsEveryPartWithItsPlace)
     EXPECT_EQ(m.signalLines[0].from.port, 1);
     EXPECT_EQ(m.signalLines[0].to[1].block, "Sub");
     EXPECT_EQ(m.signalLines[0].to[1].place, "signalLines[0].to[1]");
-    EXPECT_EQ(m.signalLines[1].to[0].port, PortRef::kControlPort);
+    EXPECT_EQ(m.signalLines[1].to[0].port, 1);
     ASSERT_EQ(m.logs.size(), 2u);
     EXPECT_EQ(m.logs[0].label, "Queue:2");
     EXPECT_EQ(m.logs[1].label, "made");
@@ -145,10 +144,8 @@ TEST(ModelFile, BadFilesNameThePlace)
         {R"("signalLines": [{"from": "A:99999999999", "to": "B:1"}]})", "signalLines[0].from", "bad port"},
         {R"("signalLines": [{"from": "A", "to": "B:1"}]})", "signalLines[0].from", "\"block:port\""},
         {R"("signalLines": [{"from": 1, "to": "B:1"}]})", "signalLines[0].from", "expected text"},
-        {R"("signalLines": [{"from": "A:control", "to": "B:1"}]})", "signalLines[0].from", "control"},
         {R"("signalLines": [{"from": "A:1", "to": "B:1", "width": 2}]})", "signalLines[0].width", "unknown key"},
         {R"("entityLines": [{"from": "A:1", "to": ["B:1"]}]})", "entityLines[0].to", "expected \"block:port\""},
-        {R"("entityLines": [{"from": "A:1", "to": "B:control"}]})", "entityLines[0].to", "control"},
         {R"("log": ["Nowhere:1"]})", "log[0]", "goes nowhere"},
         {R"("log": [{"name": "x"}]})", "log[0].signal", "is missing"},
         {R"("log": [3]})", "log[0]", "found a number"},
