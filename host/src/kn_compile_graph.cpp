@@ -306,6 +306,12 @@ void knCompileGraph::joinGatewaySignals(const DomainSubgraph& subgraph)
 
 bool knCompileGraph::propagateOnce()
 {
+    // Dims known are fully known: this host makes no partial guesses.
+    for (Net& net : nets_)
+        for (const PortRef& ref : net.ports) {
+            KRCompPortData& data = compPort(ref);
+            data.dimsLevel = data.dims.isDynamic() ? 0 : 2;
+        }
     bool changed = false;
     for (const Property& property : properties()) {
         // Along signals: every port still unknown is proposed what a known port of its signal

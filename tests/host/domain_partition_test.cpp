@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,9 +120,11 @@ const KRPrototypeTable& prototypes()
         KRPrototypeTable t;
         knAddHostBlockPrototypes(t);
         KRBlockContext* context = knGetBlockContext();
-        for (KRBlock* block : std::vector<KRBlock*>{new MemberBlock(context), new GatewayBlock("TestIn", context),
-                                                    new GatewayBlock("TestOut", context), new SubgraphBlock(context)})
-            t.add(block->getTypeName(), block);
+        static std::unique_ptr<KRBlock> blocks[] = {
+            std::make_unique<MemberBlock>(context), std::make_unique<GatewayBlock>("TestIn", context),
+            std::make_unique<GatewayBlock>("TestOut", context), std::make_unique<SubgraphBlock>(context)};
+        for (const auto& block : blocks)
+            t.add(block->getTypeName(), block.get());
         DomainMgrPrototypeRegistry::get().setDefaultCompMgr(new CompMgr);
         DomainMgrPrototypeRegistry::get().setDefaultExecMgr(new ExecMgr);
         return t;
