@@ -4,20 +4,23 @@
 
 std::uint64_t StandardParamAttributes(HXBlockParamKind kind)
 {
-    constexpr std::uint64_t kShown = 0x100000000 | 0x200000000 | 0x1;
+    constexpr std::uint64_t kNotTunable = KRPrmAttribs::NotTunable;
     switch (kind) {
     case kCheckbox:
-        return kShown | 0x20 | 0x1000000000 | kPrmAttribNotTunable;
+        return KRPrmAttribs::create({0x100000000, 0x200000000, 0x1, 0x20, 0x1000000000, kNotTunable});
     case kPopup:
-        return kShown | 0x20 | 0x1000000 | 0x1000000000 | kPrmAttribNotTunable;
+        return KRPrmAttribs::create(
+            {0x1, 0x20, 0x1000000, 0x100000000, 0x200000000, 0x1000000000, kNotTunable});
     case kEdit:
-        return kShown | kPrmAttribNotTunable;
+        return KRPrmAttribs::create({0x100000000, 0x200000000, 0x1, kNotTunable});
     case kLiteral:
-        return kShown | kPrmAttribLiteral | kPrmAttribNotTunable;
+        return KRPrmAttribs::create(
+            {0x100000000, 0x200000000, 0x1, KRPrmAttribs::Literal, kNotTunable});
     case kEvaluatedList:
-        return kShown | kPrmAttribNotTunable | kPrmAttribEvaluatedList;
+        return KRPrmAttribs::create(
+            {0x100000000, 0x200000000, 0x1, kNotTunable, KRPrmAttribs::EvaluatedList});
     }
-    return kShown | kPrmAttribNotTunable;
+    return KRPrmAttribs::create({0x100000000, 0x200000000, 0x1, kNotTunable});
 }
 
 HXBlockParamDef::HXBlockParamDef(HXBlockParamKind kind, std::string name, std::string prompt,
@@ -44,7 +47,7 @@ HXBlockParamDef& HXBlockParamDef::Init(HXBlockParamKind kind, std::string name,
     options_ = options;
     attributes_ = StandardParamAttributes(kind);
     if (tunable)
-        ClearAttributes(kPrmAttribNotTunable);
+        ClearAttributes(KRPrmAttribs::NotTunable);
     itemVersion_ = itemVersion;
     return *this;
 }

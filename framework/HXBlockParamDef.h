@@ -4,6 +4,7 @@
 // in the block's parameter set.
 #pragma once
 
+#include <korrin/kr_prm_desc.h>
 #include <korrin/ut_enum_strs.h>
 
 #include <cstdint>
@@ -18,15 +19,10 @@ enum HXBlockParamKind : int {
     kEvaluatedList = 4,  // evaluated into a list of values (host simulation only)
 };
 
-// The three host attribute bits the library itself reads.
-inline constexpr std::uint64_t kPrmAttribNotTunable = 0x4;      // no run-time index
-inline constexpr std::uint64_t kPrmAttribLiteral = 0x20;        // on a string descriptor
-inline constexpr std::uint64_t kPrmAttribEvaluatedList = 0x10000;  // on a string descriptor
-
 // Every list of the library passes this item version to the host.
 inline constexpr int kParamItemVersion = 15;
 
-// The attribute set each kind starts from; all of them lack tunability.
+// The attribute set each kind starts from, made by the host from its bits; none is tunable.
 std::uint64_t StandardParamAttributes(HXBlockParamKind kind);
 
 class HXBlockParamDef {
@@ -59,7 +55,7 @@ public:
     int GetTabIndex() const { return tab_; }
     const EnumStrs* GetOptions() const { return options_; }
     std::uint64_t GetAttributes() const { return attributes_; }
-    bool IsTunable() const { return (attributes_ & kPrmAttribNotTunable) == 0; }
+    bool IsTunable() const { return (attributes_ & KRPrmAttribs::NotTunable) == 0; }
     int GetItemVersion() const { return itemVersion_; }
     int GetPosition() const { return position_; }
 
