@@ -51,7 +51,7 @@ knsvDiagnosticPtr EvaluateParams(KRRootBlock* block, bool tunable)
     const knBlockHandle handle = block->getHandle();
     for (int i = 0; i < block->getGrNumDialogParams(); ++i) {
         const KRPrmDesc* desc = block->getGrPrmDesc(i);
-        if (desc == nullptr || desc->isTunable() != tunable)
+        if (desc->isTunable() != tunable)
             continue;
         const std::string& text = block->getGrPrmValue(i);
         std::string error;

@@ -40,7 +40,8 @@ KRDynamicDialogInfo::KRDynamicDialogInfo(const KRDialogInfo& info)
     : params_(static_cast<std::size_t>(info.numDialogParams))
 {
     for (int i = 0; i < info.numDialogParams; ++i)
-        params_[static_cast<std::size_t>(i)].prompt = info.getPrmDesc(i)->getPrompt().text;
+        if (const KRPrmDesc* desc = info.getPrmDesc(i))
+            params_[static_cast<std::size_t>(i)].prompt = desc->getPrompt().text;
 }
 
 KRDynamicDialogInfo::KRDynamicDialogInfo(const KRDynamicDialogInfo& other) : params_(other.params_.size())
@@ -436,7 +437,11 @@ const KRDynamicDialogInfo::Param& KRRootBlock::dialogParam(int index) const
 const KRPrmDesc* KRRootBlock::getGrPrmDesc(int index) const
 {
     dialogParam(index);
-    return dialogInfo_.getPrmDesc(index);
+    const KRPrmDesc* desc = dialogInfo_.getPrmDesc(index);
+    if (desc == nullptr)
+        raise("Korrin:InvalidParameterIndex",
+              "Block " + Quoted(getFullPath()) + " has no descriptor for dialog parameter " + std::to_string(index));
+    return desc;
 }
 
 int KRRootBlock::getGrPrmIndexByName(const std::string& name) const

@@ -182,7 +182,7 @@ public:
     void setGrDynamicInfo(KRDynamicDialogInfo* info);
     const KRDynamicDialogInfo* getGrDynamicInfo() const { return dynamicInfo_.get(); }
     int getGrNumDialogParams() const;
-    const KRPrmDesc* getGrPrmDesc(int index) const;            // raises like the texts
+    const KRPrmDesc* getGrPrmDesc(int index) const;            // never null: raises like the texts
     int getGrPrmIndexByName(const std::string& name) const;     // -1 when no parameter has it
 
     void setGrPrmValue(int index, const std::string& text);
