@@ -1,7 +1,12 @@
 #include "framework/BlockTable.h"
 
+#include "blocks/EntitySinkBlock.h"
+#include "blocks/FIFOQueueBlock.h"
 #include "blocks/HX2KRDataGatewayBlock.h"
+#include "blocks/InfiniteServerBlock.h"
 #include "blocks/KR2HXDataGatewayBlock.h"
+#include "blocks/NServerBlock.h"
+#include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
 
@@ -17,10 +22,15 @@
 const std::vector<BlockTableRow>& BlockTableRows()
 {
     static const std::vector<BlockTableRow> rows = {
+        {"EntitySink", &EntitySinkBlock::CreatePrototype},
+        {"InfiniteServer", &InfiniteServerBlock::CreatePrototype},
+        {"NServer", &NServerBlock::CreatePrototype},
+        {"FIFOQueue", &FIFOQueueBlock::CreatePrototype},
         {"HXSubgraph", &HXSubgraphBlock::CreatePrototype},
         {"HXPropMediator", &HXPropMediator::CreatePrototype},
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},
         {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
+        {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
     };
     return rows;
 }

@@ -6,6 +6,7 @@
 #include "core/DesSignalOutport.h"
 #include "core/HXExecBlock.h"
 #include "core/HXExecSubgraph.h"
+#include "blocks/NServerBlock.h"
 #include "framework/HXBlockParamsSim.h"
 
 #include <korrin/kn_diagnostics.h>
@@ -253,4 +254,9 @@ void HXExecSimulationContext::ReportRuntimeError(HXExecBlock* block,
 bool HXExecSimulationContext::IsInteractive()
 {
     return true;
+}
+
+HXBlockParamDefList* GetBlockParamDefList(const std::string& typeName)
+{
+    return typeName == "NServer" ? NServerBlock::CreateParamDefList() : nullptr;
 }

@@ -5,6 +5,10 @@
 
 #include "core/HXExecContext.h"
 
+#include <string>
+
+class HXBlockParamDefList;
+
 class HXExecSimulationContext : public HXExecContext {
 public:
     // Created on first use and never destroyed: exec blocks may outlive any owner.
@@ -42,3 +46,7 @@ public:
 private:
     HXExecSimulationContext() = default;
 };
+
+// The definition list of the block type whose parameter sets are built by type name: the
+// N-Server's for "NServer", null for every other name. The caller owns the list.
+HXBlockParamDefList* GetBlockParamDefList(const std::string& typeName);
