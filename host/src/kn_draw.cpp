@@ -1,6 +1,7 @@
 #include <korrin/kn_draw.h>
 
 #include <algorithm>
+#include <locale>
 #include <sstream>
 
 void knWindow::clear()
@@ -77,6 +78,7 @@ void TextElement(std::ostream& out, knPoint at, const std::string& text, const c
 std::string knWindow::toSvg() const
 {
     std::ostringstream out;
+    out.imbue(std::locale::classic());  // numbers in SVG never take a locale's grouping
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" << iconRect_.left << ' ' << iconRect_.top << ' '
         << iconRect_.width() << ' ' << iconRect_.height() << "\" width=\"" << iconRect_.width() << "\" height=\""
         << iconRect_.height() << "\">\n";

@@ -313,3 +313,42 @@ std::vector<knPort_tag*> DomainBlockBase::GetActPortsConnectedToConnPort(const k
 }
 
 KRExecBlock* DomainGatewayBlock::CreateExecutionBlock() { return new KRExecBlock(); }
+
+template <class Set>
+void DomainGatewayBlock::setThrough(int port, bool fromInput, Set set)
+{
+    set(fromInput ? getCompInputPort(port) : getCompOutputPort(port));
+    const int peers = fromInput ? getCompNumOutputPorts() : getCompNumInputPorts();
+    if (port == 0 && peers > 0)
+        set(fromInput ? getCompOutputPort(0) : getCompInputPort(0));
+}
+
+void DomainGatewayBlock::setCompInputPortDataTypeFcn(int port, int dataType)
+{
+    setThrough(port, true, [&](KRCompPortData& p) { p.dataType = dataType; });
+}
+
+void DomainGatewayBlock::setCompOutputPortDataTypeFcn(int port, int dataType)
+{
+    setThrough(port, false, [&](KRCompPortData& p) { p.dataType = dataType; });
+}
+
+void DomainGatewayBlock::setCompInputPortComplexSignalFcn(int port, int complexity)
+{
+    setThrough(port, true, [&](KRCompPortData& p) { p.complexity = complexity; });
+}
+
+void DomainGatewayBlock::setCompOutputPortComplexSignalFcn(int port, int complexity)
+{
+    setThrough(port, false, [&](KRCompPortData& p) { p.complexity = complexity; });
+}
+
+void DomainGatewayBlock::setCompInputPortDimsFcn(int port, const KrDims& dims)
+{
+    setThrough(port, true, [&](KRCompPortData& p) { p.setDims(dims); });
+}
+
+void DomainGatewayBlock::setCompOutputPortDimsFcn(int port, const KrDims& dims)
+{
+    setThrough(port, false, [&](KRCompPortData& p) { p.setDims(dims); });
+}

@@ -47,18 +47,16 @@ const KRCompPortData& KRCompBlock::getCompOutputPort(int port) const
     return compOutputs_[static_cast<std::size_t>(port)];
 }
 
-namespace {
-void SetDims(KRCompPortData& port, const KrDims& dims)
+void KRCompPortData::setDims(const KrDims& known)
 {
-    port.dims = dims;
-    if (!dims.isDynamic())
-        port.width = dims.getWidth();
+    dims = known;
+    if (!known.isDynamic())
+        width = known.getWidth();
 }
-}  // namespace
 
-void KRCompBlock::setCompInputPortDims(int port, const KrDims& dims) { SetDims(getCompInputPort(port), dims); }
+void KRCompBlock::setCompInputPortDims(int port, const KrDims& dims) { getCompInputPort(port).setDims(dims); }
 
-void KRCompBlock::setCompOutputPortDims(int port, const KrDims& dims) { SetDims(getCompOutputPort(port), dims); }
+void KRCompBlock::setCompOutputPortDims(int port, const KrDims& dims) { getCompOutputPort(port).setDims(dims); }
 
 void KRCompBlock::setCompNumSampleTimes(int n)
 {

@@ -150,3 +150,24 @@ TEST(BlockCompiledData, SubsystemSignalsAreTheExecutionObjectsBuffers)
 }
 
 }  // namespace
+
+namespace {
+
+// What propagation proposes for either end of a gateway reaches the other end.
+TEST(BlockCompiledData, AGatewayPassesProposalsBetweenItsInputAndItsOutput)
+{
+    DomainGatewayBlock g("Gateway", nullptr);
+    g.setGrNumInputPorts(1);
+    g.setGrNumOutputPorts(1);
+    g.resetCompiledData();
+    g.setCompInputPortDimsFcn(0, KrDims({3}));
+    g.setCompOutputPortComplexSignalFcn(0, 0);
+    g.setCompInputPortDataTypeFcn(0, knDataTypeDouble);
+    for (const KRCompPortData* p : {&g.getCompInputPort(0), &g.getCompOutputPort(0)}) {
+        EXPECT_EQ(p->width, 3);
+        EXPECT_EQ(p->complexity, 0);
+        EXPECT_EQ(p->dataType, knDataTypeDouble);
+    }
+}
+
+}  // namespace

@@ -175,11 +175,24 @@ public:
     DomainBlock(const DomainBlock& other) = default;
 };
 
-// The block between two domains; its default execution object is a plain one whose signal
-// buffers the domains share.
+// The block between two domains: input 0 and output 0 carry the same signal, so what
+// propagation learns of one it learns of the other. Its default execution object is a plain
+// one whose signal buffers the domains share.
 class DomainGatewayBlock : public DomainBlockBase {
 public:
     DomainGatewayBlock(const std::string& typeName, KRBlockContext* context) : DomainBlockBase(typeName, context) {}
     DomainGatewayBlock(const DomainGatewayBlock& other) = default;
     KRExecBlock* CreateExecutionBlock() override;
+
+    void setCompInputPortDataTypeFcn(int port, int dataType) override;
+    void setCompOutputPortDataTypeFcn(int port, int dataType) override;
+    void setCompInputPortComplexSignalFcn(int port, int complexity) override;
+    void setCompOutputPortComplexSignalFcn(int port, int complexity) override;
+    void setCompInputPortDimsFcn(int port, const KrDims& dims) override;
+    void setCompOutputPortDimsFcn(int port, const KrDims& dims) override;
+
+private:
+    // Sets the port, and for port 0 also port 0 of the other side.
+    template <class Set>
+    void setThrough(int port, bool fromInput, Set set);
 };

@@ -30,6 +30,9 @@ struct KRCompPortData {
     int samplingMode = -1;
     int dimensionsMode = -1;
     knSampleTimePtr ts;      // null until known
+
+    // Known dims set the width too.
+    void setDims(const KrDims& known);
 };
 
 // A work vector of the block.
