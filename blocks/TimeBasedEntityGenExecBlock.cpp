@@ -1,6 +1,7 @@
 #include "blocks/TimeBasedEntityGenExecBlock.h"
 
 #include "blocks/EntityBlockSupport.h"
+#include "blocks/TimeBasedEntityGenBlock.h"
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesEvent.h"
@@ -11,22 +12,9 @@
 #include "framework/HXBlockParams.h"
 
 namespace {
-enum Param {
-    kResponseWhenBlocked = 1,
-    kResponseWhenUnblocked = 2,
-    kGenerateEntitiesUpon = 3,
-    kDistribution = 4,
-    kPeriod = 5,
-    kInitialSeed = 6,
-    kMinimum = 7,
-    kMaximum = 8,
-    kMean = 9,
-    kPriority = 10,
-    kGenerateAtStart = 11,
-    kStatNumberDeparted = 12,
-    kStatPendingEntity = 13,
-    kStatAverageIntergenerationTime = 14,
-};
+using enum TimeBasedEntityGenBlock::Param;
+constexpr auto kPriority = TimeBasedEntityGenBlock::kPriorityEntityGeneration;
+constexpr auto kGenerateAtStart = TimeBasedEntityGenBlock::kGenerateEntityAtSimulationStart;
 enum Distribution { kConstant = 0, kUniform = 1, kExponential = 2 };
 enum Restart { kImmediateRestart = 0, kDelayedRestart = 1 };
 enum Output { kDeparted = 0, kPendingPresent = 1, kAverageInterval = 2 };
