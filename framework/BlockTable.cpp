@@ -10,6 +10,12 @@
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
 
+#include <korrin/kn_diagnostics.h>
+#include <korrin/kr_block.h>
+
+#include <memory>
+#include <string>
+
 // Registration order of every block type of the library:
 //   EntitySink, EvtEntGen, InfiniteServer, NServer, FIFOQueue, SetAttribute, GetAttribute,
 //   HXSubgraph, HXPropMediator, HX2KRGateway, KR2HXGateway, HX2KRFcnCallGateway,
@@ -33,4 +39,43 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
     };
     return rows;
+}
+
+namespace {
+constexpr std::int32_t kLibraryBlockCode = 140;
+
+struct PrototypeDeleter {
+    void operator()(KRBlock* block) const { delete block; }
+};
+using OwnedPrototype = std::unique_ptr<KRBlock, PrototypeDeleter>;
+
+OwnedPrototype BuildPrototype(const BlockTableRow& row, KRBlockContext* context)
+{
+    OwnedPrototype prototype(row.build(context));
+    if (prototype == nullptr) {
+        const std::string message =
+            "The prototype of block type '" + std::string(row.typeName) + "' could not be built.";
+        knsvThrowIExceptionFromDiagnostic(
+            knsvCreateDiagnosticFromIdAndMsg("HalvexDDv2:BlockError", message.c_str()), nullptr);
+    }
+    prototype->setBlockTypeCode(kLibraryBlockCode);
+    return prototype;
+}
+}  // namespace
+
+std::vector<knBlockTableEntry> BuildBlockTable(const std::vector<BlockTableRow>& rows,
+                                               KRBlockContext* context)
+{
+    std::vector<OwnedPrototype> prototypes;
+    prototypes.reserve(rows.size());
+    for (const BlockTableRow& row : rows)
+        prototypes.push_back(BuildPrototype(row, context));
+    std::vector<knBlockTableEntry> table;
+    table.reserve(rows.size() + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        table.push_back({kLibraryBlockCode, rows[i].typeName, prototypes[i].get()});
+    table.push_back({0, nullptr, nullptr});
+    for (OwnedPrototype& prototype : prototypes)
+        prototype.release();
+    return table;
 }

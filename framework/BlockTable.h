@@ -2,10 +2,10 @@
 // them. A block type joins by adding its row at its place in that order (BlockTable.cpp).
 #pragma once
 
+#include <korrin/kr_block_library.h>
+
 #include <vector>
 
-class KRBlock;
-struct KRBlockContext;
 
 // Builds the type's prototype block, allocated by the host's block allocator; raises a host
 // diagnostic when it cannot.
@@ -17,3 +17,9 @@ struct BlockTableRow {
 };
 
 const std::vector<BlockTableRow>& BlockTableRows();
+
+// A prototype from every row, in row order, with code 140, then the all-zero entry. Every
+// prototype or none: when a builder raises or builds nothing ("HalvexDDv2:BlockError"), the
+// prototypes built before it are deleted and the error goes on.
+std::vector<knBlockTableEntry> BuildBlockTable(const std::vector<BlockTableRow>& rows,
+                                               KRBlockContext* context);

@@ -8,6 +8,7 @@
 // and the pointer is void once the host execution object it was made for is gone.
 #pragma once
 
+#include "framework/DomainRegistration.h"
 #include "framework/HXBlockDialog.h"
 
 #include <korrin/kr_block.h>
@@ -23,8 +24,7 @@ class HXBlockParams;
 class HXCompSubgraph;
 class HXExecBlock;
 
-// The domain name and the domain port types of the entity connection ports.
-inline constexpr const char* kHalvexDomainName = "HalvexDDv2";
+// The domain port types of the entity connection ports (the domain name: DomainRegistration.h).
 inline constexpr const char* kEntityInPortType = "HalvexDDv2.HXPortIn";
 inline constexpr const char* kEntityOutPortType = "HalvexDDv2.HXPortOut";
 
