@@ -138,13 +138,21 @@ KRBlock& knCompileGraph::own(std::unique_ptr<KRBlock> block, const std::string& 
 
 DomainSubgraphBlock& knCompileGraph::addSubgraphBlock(DomainSubgraph& subgraph)
 {
+    // The domain's own subgraph block, else the first one there is.
+    const char* domain = subgraph.getCompDomainMgr()->GetDomainName();
     const DomainSubgraphBlock* prototype = nullptr;
-    for (const std::string& type : prototypes_.typeNames())
-        if ((prototype = dynamic_cast<const DomainSubgraphBlock*>(prototypes_.find(type))))
+    for (const std::string& type : prototypes_.typeNames()) {
+        const auto* candidate = dynamic_cast<const DomainSubgraphBlock*>(prototypes_.find(type));
+        if (candidate && std::string(candidate->GetDomainName()) == domain) {
+            prototype = candidate;
             break;
+        }
+        if (candidate && !prototype)
+            prototype = candidate;
+    }
     if (!prototype)
-        knRaise("Korrin:UnknownBlockType", "No block library offers a subgraph block for the domain '" +
-                                               std::string(subgraph.getCompDomainMgr()->GetDomainName()) + "'.");
+        knRaise("Korrin:UnknownBlockType",
+                "No block library offers a subgraph block for the domain '" + std::string(domain) + "'.");
     std::unique_ptr<KRBlock> copy(prototype->Copy());
     auto* block = dynamic_cast<DomainSubgraphBlock*>(copy.get());
     if (!block)

@@ -74,8 +74,8 @@ protected:
     // data type 9 is a function-call gateway). A domain block wired to a block that is neither
     // raises "Korrin:InvalidDomainConnection" naming both.
     void IdentifySubgraphs();
-    // One subgraph block per subgraph: a copy of the model's subgraph-block prototype (the
-    // first prototype that is a DomainSubgraphBlock), added to the compiled graph.
+    // One subgraph block per subgraph, added to the compiled graph: a copy of the prototype
+    // that is a DomainSubgraphBlock of this domain, else of the first DomainSubgraphBlock.
     void CreateSubgraphBlocks();
     void InitializeSubgraphs();  // slot 1 of every subgraph, in creation order
     void ConnectSubgraphBlocks();
