@@ -278,10 +278,18 @@ TEST(HXBlock, RunTimeParamsAndLiveTunableValues)
         EXPECT_EQ(block->GetParams()->GetDouble(kGain), 7.0);
         EXPECT_EQ(*running.GetDesData(kGain).GetData(0), 3.0);
         EXPECT_EQ(*running.GetDesData(kCapacity).GetData(0), kInf);
+
+        // Tuning as the host does it, paused: the new text evaluated, checked and applied,
+        // then the run-time values refreshed.
+        block->setGrPrmValue(kGain, "5");
+        Evaluate(*block, 1);
+        block->updateRunTimePrmValues();
+        EXPECT_EQ(running.GetDouble(kGain), 5.0);
     }
     // The host execution object went: so did the exec block, and the dialog value is read.
     EXPECT_EQ(block->GetExecBlock(), nullptr);
-    EXPECT_EQ(block->GetParams()->GetDouble(kGain), 3.0);
+    block->getRunTimePrm(0)->setValues({8.0});
+    EXPECT_EQ(block->GetParams()->GetDouble(kGain), 5.0);
 }
 
 TEST(HXBlock, HiddenTunableParameterIsRegisteredWithoutDescriptor)
