@@ -385,7 +385,7 @@ void knHostBlock::CheckPrmsAndCreateDlgPrmCache(int /*mode*/)
     std::vector<std::vector<double>> values;
     for (int i = 0; i < getGrNumDialogParams(); ++i) {
         const KrEvaledPrmValue* value = getGrEvaledDlgPrm(i);
-        if (!value || value->getNumElements() == 0 || value->isComplex())
+        if (!value || !value->isDouble() || value->getNumElements() == 0 || value->isComplex())
             parameterError(i, "must be a real number or vector, not '" + getGrPrmValue(i) + "'");
         values.emplace_back(value->getRealData(), value->getRealData() + value->getNumElements());
         for (double v : values.back())

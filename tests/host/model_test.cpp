@@ -236,6 +236,13 @@ TEST_F(ModelTest, BadParameterNamesTheBlockAndKeepsTheModelUncompiled)
     model.setParam("g", "Gain", "[1 2");
     EXPECT_NE(raisedId([&] { model.compile(); }), "");
     model.addBlock("UnitDelay", "d");  // still building
+    // Texts of other classes are refused, not read as numbers.
+    for (const char* text : {"'a'", "{1}", "[]", "1+2i", "NaN"}) {
+        KRModel bad(hostPrototypes(), "b");
+        bad.addBlock("Gain", "g");
+        bad.setParam("g", "Gain", text);
+        EXPECT_EQ(raisedId([&] { bad.compile(); }), "Korrin:BlockParameterError") << text;
+    }
     KRModel other(hostPrototypes(), "o");
     other.addBlock("UnitDelay", "d");
     other.setParam("d", "SampleTime", "-1");
