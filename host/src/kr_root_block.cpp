@@ -54,18 +54,12 @@ KRDynamicDialogInfo::KRDynamicDialogInfo(const KRDynamicDialogInfo& other) : par
         to.enabled = from.enabled;
         to.prompt = from.prompt;
         if (from.evaluated != nullptr) {
-            to.evaluated = zxDuplicateArray(from.evaluated);
+            to.evaluated.reset(zxDuplicateArray(from.evaluated.get()));
             if (to.evaluated == nullptr)
                 throw std::bad_alloc();
             to.evaledValue = std::make_unique<KrEvaledPrmValue>(*from.evaledValue);
         }
     }
-}
-
-KRDynamicDialogInfo::~KRDynamicDialogInfo()
-{
-    for (Param& p : params_)
-        zxDestroyArray(p.evaluated);
 }
 
 void knSetDynamicInfoCreationFailures(int count) { gDynamicInfoFailures = std::max(count, 0); }
@@ -470,29 +464,17 @@ const std::string& KRRootBlock::getGrPrmPrompt(int index) const { return dialogP
 
 const KrEvaledPrmValue* KRRootBlock::getGrEvaledDlgPrm(int index) const { return dialogParam(index).evaledValue.get(); }
 
-const zxArray* KRRootBlock::getGrEvaledDlgPrmArray(int index) const { return dialogParam(index).evaluated; }
+const zxArray* KRRootBlock::getGrEvaledDlgPrmArray(int index) const { return dialogParam(index).evaluated.get(); }
 
 void KRRootBlock::setGrEvaledDlgPrm(int index, zxArray* value)
 {
-    KRDynamicDialogInfo::Param* param = nullptr;
-    try {
-        param = &dialogParam(index);
-    } catch (...) {
-        zxDestroyArray(value);
-        throw;
-    }
+    std::unique_ptr<zxArray, KRDynamicDialogInfo::ArrayDeleter> owned(value);
+    KRDynamicDialogInfo::Param& param = dialogParam(index);
     std::unique_ptr<KrEvaledPrmValue> evaled;
-    if (value != nullptr) {
-        try {
-            evaled = std::make_unique<KrEvaledPrmValue>(KrEvaledPrmValue::FromArray(value));
-        } catch (...) {
-            zxDestroyArray(value);
-            throw;
-        }
-    }
-    zxDestroyArray(param->evaluated);
-    param->evaluated = value;
-    param->evaledValue = std::move(evaled);
+    if (owned != nullptr)
+        evaled = std::make_unique<KrEvaledPrmValue>(KrEvaledPrmValue::FromArray(owned.get()));
+    param.evaluated = std::move(owned);
+    param.evaledValue = std::move(evaled);
 }
 
 void BlockInvalidate(KRRootBlock* block)

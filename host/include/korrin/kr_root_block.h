@@ -86,15 +86,17 @@ public:
     explicit KRDynamicDialogInfo(const KRDialogInfo& info);
     KRDynamicDialogInfo(const KRDynamicDialogInfo& other);
     KRDynamicDialogInfo& operator=(const KRDynamicDialogInfo&) = delete;
-    ~KRDynamicDialogInfo();
 
+    struct ArrayDeleter {
+        void operator()(zxArray* array) const { zxDestroyArray(array); }
+    };
     struct Param {
         std::string text;
         bool visible = true;
         bool enabled = true;
         std::string prompt;
-        zxArray* evaluated = nullptr;                 // owned; null until evaluated
-        std::unique_ptr<KrEvaledPrmValue> evaledValue;  // of evaluated
+        std::unique_ptr<zxArray, ArrayDeleter> evaluated;  // null until evaluated
+        std::unique_ptr<KrEvaledPrmValue> evaledValue;     // of evaluated
     };
     int getNumParams() const { return static_cast<int>(params_.size()); }
     Param& param(int index) { return params_[static_cast<std::size_t>(index)]; }
