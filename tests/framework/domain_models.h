@@ -1,6 +1,6 @@
 // Whole models of host blocks and this library's blocks, built, compiled, linked and run in
 // the stand-in host. The library is registered as the host's loader would: RegisterBlocks
-// with the host's block context, then the returned table indexed by type name; two test
+// with the host's block context, then the returned table indexed by type name; the test
 // relay blocks join them (relay_block.h).
 #pragma once
 
@@ -23,9 +23,7 @@ inline const KRPrototypeTable& LibraryPrototypes()
         KRPrototypeTable prototypes;
         knAddHostBlockPrototypes(prototypes);
         prototypes.addTable(RegisterBlocks(knGetBlockContext()));
-        prototypes.add("Relay", domaintest::RelayBlock::CreatePrototype("Relay", false));
-        prototypes.add("BoundaryRelay",
-                       domaintest::RelayBlock::CreatePrototype("BoundaryRelay", true));
+        domaintest::AddRelayPrototypes(prototypes);
         return prototypes;
     }();
     return table;
