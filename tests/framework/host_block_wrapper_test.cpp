@@ -1,0 +1,110 @@
+// Host blocks absorbed into a discrete-event subgraph and run through their wrappers.
+#include "domain_models.h"
+
+#include <korrin/kr_block.h>
+#include <korrin/kr_exec_block.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+// A host unit delay of inherited sample time that counts how often the host asks it for
+// outputs and for a state update: y = state; state := u.
+struct DelayCounts {
+    int outputs = 0;
+    int updates = 0;
+};
+
+class CountingDelayExec : public KRExecBlock {
+public:
+    explicit CountingDelayExec(DelayCounts& counts) : counts_(counts) {}
+    void Output() override
+    {
+        ++counts_.outputs;
+        *static_cast<double*>(getOutputSignalPtr(0)) = state_;
+    }
+    void Update() override
+    {
+        ++counts_.updates;
+        state_ = *static_cast<const double*>(getInputSignalPtr(0));
+    }
+
+private:
+    DelayCounts& counts_;
+    double state_ = 7.0;  // the initial condition
+};
+
+class CountingDelay : public KRBlock {
+public:
+    static constexpr int kUnitDelayCode = 24;
+
+    explicit CountingDelay(DelayCounts& counts) : KRBlock("CountingDelay", nullptr), counts_(counts)
+    {
+        setBlockTypeCode(kUnitDelayCode);
+        setGrNumInputPorts(1);
+        setGrNumOutputPorts(1);
+    }
+    CountingDelay(const CountingDelay&) = default;
+
+    KRBlock* Copy() const override { return new CountingDelay(*this); }
+    void InitOrCheckPreCompileData() override
+    {
+        setPreCompInputPortDataType(0, knDataTypeDouble);
+        setPreCompInputPortComplexSignal(0, 0);
+        setPreCompInputPortDims(0, KrDims());
+        setPreCompInputPortDirectFeedThrough(0, false);
+        setPreCompOutputPortDataType(0, knDataTypeDouble);
+        setPreCompOutputPortComplexSignal(0, 0);
+        setPreCompOutputPortDims(0, KrDims());
+        setPreCompNumSampleTimes(1);
+        setPreCompSampleTime(0, knCreateSampleTime(-1.0, 0.0));
+    }
+    KRExecBlock* CreateExecutionBlock() override { return new CountingDelayExec(counts_); }
+
+private:
+    DelayCounts& counts_;
+};
+
+DelayCounts delayCounts;
+
+const KRPrototypeTable& WrapperPrototypes()
+{
+    static const KRPrototypeTable table = [] {
+        KRPrototypeTable prototypes = LibraryPrototypes();
+        prototypes.add("CountingDelay", new CountingDelay(delayCounts));
+        return prototypes;
+    }();
+    return table;
+}
+
+TEST(HostBlockWrapper, AHostUnitDelayInsideASubgraphDelaysByOneInstantAndUpdatesOncePerInstant)
+{
+    delayCounts = {};
+    KRModel model(WrapperPrototypes(), "m");
+    model.addBlock("Step", "source");
+    model.addBlock("KR2HXGateway", "in");
+    model.addBlock("Relay", "relay");
+    model.addBlock("CountingDelay", "delay");
+    model.addBlock("HX2KRGateway", "out");
+    model.addBlock("SignalLogger", "log");
+    model.addSignalLine("source", 0, "in", 0);
+    model.addSignalLine("in", 0, "relay", 0);
+    model.addSignalLine("relay", 0, "delay", 0);
+    model.addSignalLine("delay", 0, "out", 0);
+    model.addSignalLine("out", 0, "log", 0);
+    model.setParam("source", "Time", "2");
+    model.setParam("source", "After", "5");
+    model.setParam("source", "SampleTime", "1");
+    model.setTimes(0.0, 5.0);
+    model.simulate();
+
+    const auto& rows = model.loggedRows("log");
+    EXPECT_EQ(LoggedTimes(rows), (std::vector<double>{0, 1, 2, 3, 4, 5}));
+    // The first instant updates the relay twice (initial values, then the step itself); the
+    // delay's state still takes only one of them.
+    EXPECT_EQ(LoggedValues(rows), (std::vector<double>{7, 0, 0, 5, 5, 5}));
+    EXPECT_EQ(delayCounts.updates, 6);
+    EXPECT_GE(delayCounts.outputs, 6);
+}
+}  // namespace
