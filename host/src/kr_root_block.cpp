@@ -87,7 +87,8 @@ std::size_t KRRootBlock::getNumAllocatedBlocks() { return gNumAllocatedBlocks; }
 KRRootBlock::KRRootBlock(std::string typeName, KRBlockContext* context) : KRWFObject(std::move(typeName), context) {}
 
 KRRootBlock::KRRootBlock(const KRRootBlock& other)
-    : KRWFObject(other), blockTypeCode_(other.blockTypeCode_), subsystemKind_(other.subsystemKind_),
+    : KRWFObject(other), blockTypeCode_(other.blockTypeCode_), orientation_(other.orientation_),
+      subsystemKind_(other.subsystemKind_),
       remapTable_(other.remapTable_), controlPorts_(other.controlPorts_), dialogInfo_(other.dialogInfo_)
 {
     std::copy(std::begin(other.options_), std::end(other.options_), std::begin(options_));
@@ -149,6 +150,14 @@ void KRRootBlock::setOptionBits(KROptionWord word, unsigned int bits) { options_
 void KRRootBlock::clearOptionBits(KROptionWord word, unsigned int bits)
 {
     options_[static_cast<int>(word)] &= ~bits;
+}
+
+void KRRootBlock::setGrOrientation(int orientation)
+{
+    if (orientation < 0 || orientation > 3)
+        raise("Korrin:InvalidOrientation", "Block " + Quoted(getFullPath()) + " cannot have orientation " +
+                                               std::to_string(orientation) + "; orientations are 0 to 3");
+    orientation_ = orientation;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -130,6 +130,16 @@ TEST(BlockPorts, OptionWordsAreSeparate)
     EXPECT_EQ(b.getOptions(KROptionWord::DialogInfo), 0x400u | 0x2u | KR_DIALOG_INFO_HAS_PORT_REMAP);
 }
 
+TEST(BlockPorts, OrientationIsAQuarterTurnCountThatCopiesCarry)
+{
+    TestHostBlock b;
+    b.setGrOrientation(3);
+    std::unique_ptr<KRBlock> copy(b.Copy());
+    EXPECT_EQ(copy->getGrOrientation(), 3);
+    EXPECT_EQ(FirstId(RaisedBy([&] { b.setGrOrientation(4); })), "Korrin:InvalidOrientation");
+    EXPECT_EQ(b.getGrOrientation(), 3);
+}
+
 TEST(BlockPorts, GatewayBlocksMakeAPlainExecutionObject)
 {
     DomainGatewayBlock gateway("Gateway", nullptr);

@@ -119,6 +119,10 @@ public:
     void clearOptionBits(KROptionWord word, unsigned int bits);
     int getBlockTypeCode() const { return blockTypeCode_; }
     void setBlockTypeCode(int code) { blockTypeCode_ = code; }
+    // How the block is turned in its diagram: 0 to 3, each a quarter turn further; others
+    // raise "Korrin:InvalidOrientation".
+    int getGrOrientation() const { return orientation_; }
+    void setGrOrientation(int orientation);
     // Subsystems are host blocks that run other blocks.
     enum class SubsystemKind { None, Atomic, FcnCall };
     SubsystemKind getSubsystemKind() const { return subsystemKind_; }
@@ -248,6 +252,7 @@ private:
 
     unsigned int options_[3] = {0, 0, 0};  // by KROptionWord
     int blockTypeCode_ = 0;
+    int orientation_ = 0;
     SubsystemKind subsystemKind_ = SubsystemKind::None;
     LogicalPorts inputs_;
     LogicalPorts outputs_;
