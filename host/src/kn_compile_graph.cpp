@@ -175,18 +175,8 @@ KRBlock& knCompileGraph::insertSink(const char* typeName, const std::vector<knPo
     KRBlock& sink = own(std::unique_ptr<KRBlock>(prototypes_.get(type).Copy()), type + std::to_string(added_.size() + 1));
     sink.setGrNumInputPorts(static_cast<int>(ports.size()));
     sink.setGrNumOutputPorts(0);
-    for (std::size_t i = 0; i < ports.size(); ++i) {
-        knPort_tag* port = ports[i];
-        knPort_tag* source = port;
-        if (port->kind == knPortKind::Input) {
-            source = nullptr;
-            for (const knLine& line : signalLines_)
-                if (line.dst == port)
-                    source = line.src;
-        }
-        if (source)
-            signalLines_.push_back({source, sink.getLogicalInputPort(static_cast<int>(i))});
-    }
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        sinkJoins_.push_back({ports[i], {&sink, true, static_cast<int>(i)}});
     return sink;
 }
 
@@ -237,6 +227,16 @@ void knCompileGraph::buildNets()
     }
     for (const DomainSubgraph* subgraph : subgraphs_)
         joinGatewaySignals(*subgraph);
+    // An inserted sink's input is one more port on the signal of the port it was given.
+    for (const auto& [port, sinkInput] : sinkJoins_) {
+        const PortRef ref = compiledEnd(port, pathOf(blockOf(port)));
+        int net = netOf(ref);
+        if (net < 0) {
+            net = newNet();
+            join(net, ref);
+        }
+        join(net, sinkInput);
+    }
     // Unconnected ports: a signal of their own.
     for (KRBlock* block : blocks_) {
         for (int i = 0; i < block->getCompNumInputPorts(); ++i)

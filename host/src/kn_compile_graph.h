@@ -97,6 +97,7 @@ private:
     std::vector<knLine> signalLines_;
     std::vector<knLine> entityLines_;
     std::vector<DomainSubgraph*> subgraphs_;  // owned by their managers
+    std::vector<std::pair<knPort_tag*, PortRef>> sinkJoins_;  // (port given, sink input)
     std::vector<Net> nets_;
     std::map<std::tuple<const KRBlock*, bool, int>, int> netIndex_;
     std::map<const KRBlock*, std::vector<knSampleTimePtr>> blockTs_;  // resolved

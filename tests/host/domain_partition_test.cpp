@@ -75,10 +75,23 @@ public:
     }
 };
 
+// Sits on signals of a subgraph without taking part in them.
+class SinkBlock : public KRBlock {
+public:
+    explicit SinkBlock(KRBlockContext* context) : KRBlock("TestSink", context) { setGrNumInputPorts(2); }
+    KRBlock* Copy() const override { return new SinkBlock(*this); }
+};
+
 class RecordingSubgraph : public DomainSubgraph {
 public:
     using DomainSubgraph::DomainSubgraph;
-    void Initialize() override { initialized = true; }
+    void Initialize() override
+    {
+        initialized = true;
+        KRBlock* member = getMemberBlocks().front();
+        sink = InsertSinkBlockIntoCompGraph("TestSink", {member->getLogicalOutputPort(0), member->getLogicalInputPort(0)});
+    }
+    KRBlock* sink = nullptr;
     void SetInputSampleTimeIndexes(const std::vector<std::int32_t>& given) override { indexes = given; }
     bool initialized = false;
     std::vector<std::int32_t> indexes;
@@ -122,7 +135,8 @@ const KRPrototypeTable& prototypes()
         KRBlockContext* context = knGetBlockContext();
         static std::unique_ptr<KRBlock> blocks[] = {
             std::make_unique<MemberBlock>(context), std::make_unique<GatewayBlock>("TestIn", context),
-            std::make_unique<GatewayBlock>("TestOut", context), std::make_unique<SubgraphBlock>(context)};
+            std::make_unique<GatewayBlock>("TestOut", context), std::make_unique<SubgraphBlock>(context),
+            std::make_unique<SinkBlock>(context)};
         for (const auto& block : blocks)
             t.add(block->getTypeName(), block.get());
         DomainMgrPrototypeRegistry::get().setDefaultCompMgr(new CompMgr);
@@ -168,10 +182,11 @@ TEST_F(DomainPartitionTest, SubgraphGrowsUpToItsGatewaysAndItsBlockTakesTheirPla
     EXPECT_EQ(subgraph.indexes, std::vector<std::int32_t>{0});  // the constant's ZOH rate
 
     const std::vector<KRBlock*> runList = model.sortedRunList();
-    ASSERT_EQ(runList.size(), 3u);
+    ASSERT_EQ(runList.size(), 4u);  // the sink is outside the subgraph
     EXPECT_EQ(runList[0], &model.block("c"));
     EXPECT_EQ(runList[1], subgraph.getSubgraphBlock());
     EXPECT_EQ(runList[2], &model.block("log"));
+    EXPECT_EQ(runList[3], subgraph.sink);
     EXPECT_EQ(model.blockPath(subgraph.getSubgraphBlock()->getHandle()), "p/TestSubgraph1");
     // The subgraph block's ports carry the gateways' outer signals.
     EXPECT_EQ(subgraph.getSubgraphBlock()->getCompInputPortWidth(0), 1);
@@ -179,6 +194,12 @@ TEST_F(DomainPartitionTest, SubgraphGrowsUpToItsGatewaysAndItsBlockTakesTheirPla
               model.block("c").getSimBlockForBlock()->getOutputSignalPtr(0));
     EXPECT_EQ(subgraph.getSubgraphBlock()->getSimBlockForBlock()->getOutputSignalPtr(0),
               model.block("log").getSimBlockForBlock()->getInputSignalPtr(0));
+    // The inserted sink reads the signals of the ports it was given.
+    ASSERT_NE(subgraph.sink, nullptr);
+    const KRExecBlock* sink = subgraph.sink->getSimBlockForBlock();
+    EXPECT_EQ(sink->getInputSignalPtr(0), model.block("m").getSimBlockForBlock()->getOutputSignalPtr(0));
+    EXPECT_EQ(sink->getInputSignalPtr(1), model.block("m").getSimBlockForBlock()->getInputSignalPtr(0));
+    EXPECT_EQ(subgraph.sink->getCompInputPortWidth(0), 1);
     EXPECT_EQ(seen.wrapped, std::vector<KRBlock*>{&model.block("g")});
     EXPECT_EQ(seen.builds, 1);
 }

@@ -38,10 +38,10 @@ public:
     // In any of the lists above.
     bool IsInSubgraph(const KRBlock* block) const;
 
-    // Adds a copy of the named prototype to the compiled model, fed by the given output
-    // ports in order (its inputs grow to their number), inside no subgraph. Raises
-    // "Korrin:UnknownBlockType" and "Korrin:InvalidPort" (a port that is no signal port of a
-    // block of the model); an input port given is fed by the same source as that input.
+    // Adds a copy of the named prototype to the compiled model, inside no subgraph: its
+    // inputs, as many as ports, each on the signal of one given port (an output's, or the one
+    // an input reads). Raises "Korrin:UnknownBlockType" and "Korrin:InvalidPort" (a port that
+    // is no signal port of a block of the model).
     KRBlock* InsertSinkBlockIntoCompGraph(const char* typeName, const std::vector<knPort_tag*>& ports);
 
 private:
