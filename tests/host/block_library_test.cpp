@@ -3,6 +3,8 @@
 #include <korrin/kr_block.h>
 #include <korrin/kr_block_library.h>
 
+#include "host/raised_id.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -15,17 +17,6 @@ std::string fileOf(const void* symbol)
 {
     Dl_info info{};
     return symbol && dladdr(symbol, &info) && info.dli_fname ? info.dli_fname : "";
-}
-
-template <class Call>
-std::string raisedId(Call call)
-{
-    try {
-        call();
-    } catch (const knsvDiagnosticException& e) {
-        return e.identifier();
-    }
-    return "";
 }
 
 TEST(BlockLibraryTest, LoadingTwiceGivesTheSameTableAndPrototypes)

@@ -8,22 +8,13 @@
 #include <korrin/kr_domain_subgraph.h>
 #include <korrin/zx.h>
 
+#include "host/raised_id.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-template <class Call>
-std::string raisedId(Call call)
-{
-    try {
-        call();
-    } catch (const knsvDiagnosticException& e) {
-        return e.identifier();
-    }
-    return "";
-}
-
 knsvDiagnosticPtr fillGood(DomainInfo* info)
 {
     info->setVersion("2");

@@ -5,6 +5,8 @@
 #include <korrin/kr_exec_block.h>
 #include <korrin/kr_model.h>
 
+#include "host/raised_id.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,19 +41,6 @@ std::vector<double> valuesAt(const std::vector<KRLoggedRow>& rows, std::size_t e
 }
 
 // The identifier a call raises with; "" when it does not raise.
-template <class Call>
-std::string raisedId(Call call, std::string* message = nullptr)
-{
-    try {
-        call();
-    } catch (const knsvDiagnosticException& e) {
-        if (message)
-            *message = e.what();
-        return e.identifier();
-    }
-    return "";
-}
-
 class ModelTest : public ::testing::Test {
 protected:
     KRModel model{hostPrototypes(), "m"};
