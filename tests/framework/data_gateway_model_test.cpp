@@ -1,17 +1,22 @@
 // Host signals through a discrete-event subgraph and back, checked at every host step.
 #include "domain_models.h"
 
+#include "core/HXExecSubgraph.h"
+#include "core/HXSubgraphExecBlock.h"
+
+#include <korrin/kr_block.h>
+
 #include <gtest/gtest.h>
 
 namespace {
 class GatewayModel : public ::testing::Test {
 protected:
     // source -> "KR2HXGateway" -> relay -> "HX2KRGateway" -> logger
-    void BuildThrough(const std::string& sourceType)
+    void BuildThrough(const std::string& sourceType, const std::string& relayType = "Relay")
     {
         model.addBlock(sourceType, "source");
         model.addBlock("KR2HXGateway", "in");
-        model.addBlock("Relay", "relay");
+        model.addBlock(relayType, "relay");
         model.addBlock("HX2KRGateway", "out");
         model.addBlock("SignalLogger", "log");
         model.addSignalLine("source", 0, "in", 0);
@@ -61,5 +66,44 @@ TEST_F(GatewayModel, AbsorbedHostGainRunsInsideTheSubgraph)
     // The gain runs only inside the subgraph, not in the host's run list.
     for (const KRBlock* block : model.sortedRunList())
         EXPECT_NE(block->getTypeName(), "Gain");
+}
+}  // namespace
+
+namespace {
+TEST_F(GatewayModel, AWideSignalIntoANarrowDiscreteEventInputIsAPropagationError)
+{
+    BuildThrough("Constant");
+    model.setParam("source", "Value", "[1 2 3]");
+    const knsvDiagnosticItem item = RaisedItem([this] { model.compile(); });
+    EXPECT_EQ(item.identifier, "Korrin:PortWidthMismatch");
+    EXPECT_EQ(model.blockPaths(item), "m/in, m/relay");
+    EXPECT_NE(item.message.find("width 3"), std::string::npos) << item.message;
+}
+}  // namespace
+
+namespace {
+TEST_F(GatewayModel, AnInputGatewayPublishesOnlyAtItsSignalsSampleHits)
+{
+    // The source runs every second; a faster block elsewhere makes host steps every half.
+    BuildThrough("Step", "HiddenStatistic");
+    model.setParam("source", "SampleTime", "1");
+    model.addBlock("PulseGenerator", "fast");
+    model.addBlock("SignalLogger", "fastLog");
+    model.setParam("fast", "SampleTime", "0.5");
+    model.addSignalLine("fast", 0, "fastLog", 0);
+    model.setTimes(0.0, 2.0);
+    model.link();
+    auto* subgraph = [this]() -> HXExecSubgraph* {
+        for (KRBlock* block : model.sortedRunList())
+            if (auto* execBlock = dynamic_cast<HXSubgraphExecBlock*>(block->getSimBlockForBlock()))
+                return execBlock->GetSubgraph();
+        return nullptr;
+    }();
+    ASSERT_NE(subgraph, nullptr);
+    model.simulate();
+    EXPECT_EQ(LoggedTimes(model.loggedRows("fastLog")), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
+    auto& relay = dynamic_cast<domaintest::RelayExecBlock&>(*subgraph->FindExecBlock(&model.block("relay")));
+    // The initial-value pass, then the hits at 0, 1 and 2.
+    EXPECT_EQ(relay.Statistic()->GetValue(false), 4.0);
 }
 }  // namespace
