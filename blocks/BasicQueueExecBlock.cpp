@@ -39,12 +39,13 @@ void BasicQueueExecBlock::CreatePolicies(KRBlock*)
     averageWait_.Create(*this, kAverageWait, new Average(0.0), mode(kAverageWait));
     queueLength_.Create(*this, kQueueLength, new TimeAverage, mode(kQueueLength));
     timedOut_.Create(*this, kTimedOut, new Counter, mode(kTimedOut));
-    store_ = MakeOwningEventStore(params.GetDouble(kCapacity));
+    capacity_ = params.GetDouble(kCapacity);
+    store_ = MakeOwningEventStore(capacity_);
 }
 
 bool BasicQueueExecBlock::HasRoom() const
 {
-    return NumberStored() < GetParams()->GetDouble(kCapacity);
+    return NumberStored() < capacity_;
 }
 
 double BasicQueueExecBlock::Now() const { return GetSubgraph()->GetCurrentTime(); }

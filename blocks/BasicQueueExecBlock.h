@@ -31,7 +31,7 @@ public:
     // Takes an arriving event; true: the input is blocked now.
     virtual bool Receive(DesEvent*& event, int port) = 0;
 
-    // The capacity is read each time; a NaN capacity leaves no room.
+    // A NaN capacity leaves no room.
     bool HasRoom() const;
     const EventQueue& GetStore() const { return *store_; }
 
@@ -54,6 +54,8 @@ private:
     bool asking_ = false;             // asking downstream whether it is blocked
     bool passing_ = false;            // passing an arrival straight through
     bool downstreamBlocked_ = false;  // downstream's last answer
+    // Capacity: not tunable, so read once; a parameter read costs a type check.
+    double capacity_ = 0.0;
     boost::shared_ptr<EventQueue> store_;  // owns the stored events
     BlockStatistic departed_;      // "#d"
     BlockStatistic numberInQueue_; // "#n"

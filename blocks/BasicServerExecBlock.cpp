@@ -49,6 +49,7 @@ void BasicServerExecBlock::CreatePolicies(KRBlock*)
     numberPending_.Create(*this, kNumberPending, new State, mode(kNumberPending));
     averageWait_.Create(*this, kAverageWait, new TimeAverage, mode(kAverageWait));
     timedOut_.Create(*this, kTimedOut, new Counter, mode(kTimedOut));
+    priority_ = ToInt32(params.GetDouble(layout_.eventPriority));
     pending_ = MakeOwningEventStore(kUnbounded);
     inService_.reset(new EventQueue(kUnbounded));
 }
@@ -66,8 +67,7 @@ bool BasicServerExecBlock::Receive(DesEvent*& event, int)
     delete event;
     event = nullptr;
     const double serviceTime = serviceTime_->GetValue(true);
-    const std::int32_t priority = ToInt32(GetParams()->GetDouble(layout_.eventPriority));
-    inService_->Push(ScheduleEventAt(Now() + serviceTime, priority, &completion_, entity));
+    inService_->Push(ScheduleEventAt(Now() + serviceTime, priority_, &completion_, entity));
     numberInBlock_.Increment();
     return false;
 }

@@ -67,6 +67,7 @@ private:
     void Depart(DesEvent* event, bool wasPending);
 
     ParamLayout layout_;
+    std::int32_t priority_ = 0;  // of completions; not tunable, so read once
     EventCallback completion_;                    // "ServiceCompletion"
     boost::shared_ptr<ControlPolicy> serviceTime_; // dialog or request input
     BlockStatistic departed_;        // "#d"

@@ -26,13 +26,12 @@ void EntitySinkExecBlock::ConnectPorts()
 
 void EntitySinkExecBlock::CreatePolicies(KRBlock*)
 {
-    const int mode = IsPathOpen() ? GetParams()->GetInt(kStatNumberArrived) : kStatisticOff;
+    pathOpen_ = GetParams()->GetBool(kPathOpen);
+    const int mode = pathOpen_ ? GetParams()->GetInt(kStatNumberArrived) : kStatisticOff;
     arrived_.Create(*this, 0, new Counter, mode);
 }
 
-bool EntitySinkExecBlock::IsPathOpen() const { return GetParams()->GetBool(kPathOpen); }
-
-bool EntitySinkExecBlock::IsBlocked(DesEvent*&, int) { return !IsPathOpen(); }
+bool EntitySinkExecBlock::IsBlocked(DesEvent*&, int) { return !pathOpen_; }
 
 bool EntitySinkExecBlock::Receive(DesEvent*& event, int)
 {

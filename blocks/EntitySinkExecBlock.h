@@ -22,10 +22,10 @@ public:
     double GetNumberArrived() const { return arrived_.GetValue(); }
 
 private:
-    bool IsPathOpen() const;
     bool IsBlocked(DesEvent*& event, int port);
     bool Receive(DesEvent*& event, int port);
 
     DesInport in_;             // "entIn"
     BlockStatistic arrived_;   // "#a"
+    bool pathOpen_ = true;     // not tunable, so read once
 };

@@ -18,10 +18,16 @@ NServerExecBlock::NServerExecBlock(HXExecContext* context, boost::shared_ptr<HXB
     pull_.Init(this, &NServerExecBlock::PullFromUpstream, "ServiceCompletion");
 }
 
+void NServerExecBlock::CreatePolicies(KRBlock* hostBlock)
+{
+    BasicServerExecBlock::CreatePolicies(hostBlock);
+    servers_ = GetParams()->GetDouble(kNumberOfServers);
+}
+
 bool NServerExecBlock::HasRoom() const
 {
     const auto inBlock = static_cast<std::int32_t>(GetNumberInService() + GetNumberPending());
-    return GetParams()->GetDouble(kNumberOfServers) > static_cast<double>(inBlock);
+    return servers_ > static_cast<double>(inBlock);
 }
 
 void NServerExecBlock::OnLeaving()

@@ -15,6 +15,8 @@ public:
     NServerExecBlock(HXExecContext* context, boost::shared_ptr<HXBlockParams> params,
                      KRExecBlock* hostExecBlock);
 
+    void CreatePolicies(KRBlock* hostBlock) override;
+
 protected:
     // N greater than the number in the block; an infinite N always has room, a NaN N never.
     bool HasRoom() const override;
@@ -25,4 +27,5 @@ private:
     EventResult PullFromUpstream(DesEvent* event);
 
     UpstreamPull pull_;  // its event is named "ServiceCompletion" too
+    double servers_ = 0.0;  // N; not tunable, so read once
 };

@@ -75,6 +75,7 @@ void TimeBasedEntityGenExecBlock::CreatePolicies(KRBlock*)
                            params.GetInt(kStatPendingEntity));
     averageInterval_.Create(*this, kAverageInterval, new Average(-1.0),
                             params.GetInt(kStatAverageIntergenerationTime));
+    priority_ = ToInt32(params.GetDouble(kPriority));
     pending_ = MakeOwningEventStore(1.0);
     blockedResponse_ = params.GetInt(kResponseWhenBlocked) != 0
                            ? &TimeBasedEntityGenExecBlock::RejectBlockedEntity
@@ -87,7 +88,7 @@ void TimeBasedEntityGenExecBlock::Start()
     if (!GetParams()->GetBool(kGenerateAtStart) && !Draw(first))
         return;
     lastIntergeneration_ = first;
-    ScheduleEventAt(Now() + first, GenerationPriority(), &generation_, nullptr);
+    ScheduleEventAt(Now() + first, priority_, &generation_, nullptr);
     lastDeparture_ = Now();
 }
 
@@ -146,7 +147,7 @@ void TimeBasedEntityGenExecBlock::OnEntityRequest(DesEvent*&, int)
     DesEntity* entity = held->GetEntity();
     held->SetEntity(nullptr);
     delete held;
-    restartEvent_ = ScheduleEventAt(Now() + lastIntergeneration_, GenerationPriority(), &restart_,
+    restartEvent_ = ScheduleEventAt(Now() + lastIntergeneration_, priority_, &restart_,
                                     entity);
     pending_->Push(restartEvent_);
 }
@@ -166,7 +167,7 @@ void TimeBasedEntityGenExecBlock::ScheduleNextAfterDeparture(bool zeroAtStartIsT
     if (zeroAtStartIsTiny && next == 0.0 && Now() == 0.0)
         next = kTinyFirstInterval;
     lastIntergeneration_ = next;
-    ScheduleEventAt(Now() + next, GenerationPriority(), &generation_, nullptr);
+    ScheduleEventAt(Now() + next, priority_, &generation_, nullptr);
     lastDeparture_ = Now();
 }
 
@@ -178,11 +179,6 @@ bool TimeBasedEntityGenExecBlock::Draw(double& time)
     GetExecContext()->ReportRuntimeError(this, "Halvex:InvalidIntergenerationTime",
                                          "Intergeneration time cannot be negative");
     return false;
-}
-
-std::int32_t TimeBasedEntityGenExecBlock::GenerationPriority() const
-{
-    return ToInt32(GetParams()->GetDouble(kPriority));
 }
 
 double TimeBasedEntityGenExecBlock::Now() const { return GetSubgraph()->GetCurrentTime(); }

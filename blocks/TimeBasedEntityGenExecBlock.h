@@ -48,7 +48,6 @@ private:
     void ScheduleNextAfterDeparture(bool zeroAtStartIsTiny);
     // A draw from the intergeneration source; false after reporting a negative one.
     bool Draw(double& time);
-    std::int32_t GenerationPriority() const;
     double Now() const;
 
     BlockedResponse blockedResponse_ = &TimeBasedEntityGenExecBlock::HoldPendingEntity;
@@ -64,5 +63,6 @@ private:
     EventCallback restart_;           // "DelayedRestart"
     DesEvent* restartEvent_ = nullptr;  // in the calendar and the store; null when none
     double lastIntergeneration_ = -1.0;
+    std::int32_t priority_ = 0;       // of generations; not tunable, so read once
     double lastDeparture_ = 0.0;      // or the start time before the first departure
 };

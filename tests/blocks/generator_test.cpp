@@ -18,7 +18,6 @@ enum GeneratorParam {
     kGenerateEntitiesUpon = 3,
     kDistribution = 4,
     kPeriod = 5,
-    kPriority = 10,
     kAtStart = 11,
 };
 
@@ -50,7 +49,7 @@ protected:
     GateSinkBlock& gate = model.AddTestBlock<GateSinkBlock>();
 };
 
-TEST_F(GeneratorTest, DefaultsGenerateAtEveryIntegerTimeWithTheGenerationPriority)
+TEST_F(GeneratorTest, DefaultsGenerateAtEveryIntegerTime)
 {
     auto& generator = AddGenerator({});
     model.Begin();
@@ -60,7 +59,6 @@ TEST_F(GeneratorTest, DefaultsGenerateAtEveryIntegerTimeWithTheGenerationPriorit
     model.RunUntil(4);
     EXPECT_EQ(gate.Arrivals(), (std::vector<double>{0, 1, 2, 3, 4}));
     EXPECT_EQ(Stats(generator), (std::vector<double>{5, 0, 1}));
-    model.Params(generator)[kPriority] = 7;  // read again at every scheduling
     model.RunUntil(5);
     EXPECT_EQ(model.subgraph.GetNumPendingEvents(), 1u);
 }
