@@ -69,8 +69,12 @@ std::string NumberText(double value)
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Inf" : "-Inf";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Times like 100000 read better in full; the exponent form is for the very large and small.
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e15);
+    char buffer[400];
+    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -64,15 +65,61 @@ std::string ReadAll(const std::string& path)
     return text.str();
 }
 
+// The last value of each signal in a CSV of width-one signals.
+std::map<std::string, double> LastValues(const std::string& csv)
+{
+    std::map<std::string, double> last;
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);   // header
+    while (std::getline(lines, line)) {
+        const std::size_t first = line.find(','), second = line.find(',', first + 1);
+        last[line.substr(0, first)] = std::stod(line.substr(second + 1));
+    }
+    return last;
+}
+
+// The embedded M/D/1 model through the block library: every entity made is accounted for.
 TEST_F(RunnerTest, DefaultModelRunsWithoutArguments)
 {
-    const RunResult r = run({});
-    EXPECT_EQ(r.status, hxrun::kExitOk) << r.out << r.err;
-    EXPECT_NE(r.out.find("Model default"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Simulated to t = 10"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("gained step  2.5"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("[1 2 3]"), std::string::npos) << r.out;
+    RunnerOptions options;
+    options.csvPath = (folder_ / "default.csv").string();
+    const RunResult r = run(options);
+    ASSERT_EQ(r.status, hxrun::kExitOk) << r.out << r.err;
+    EXPECT_NE(r.out.find("Model default: 9 blocks, from t = 0 to 10000\nSimulated to t = 10000 in "),
+              std::string::npos) << r.out;
     EXPECT_TRUE(r.err.empty()) << r.err;
+    const std::map<std::string, double> last = LastValues(ReadAll(*options.csvPath));
+    ASSERT_EQ(last.size(), 5u);
+    // About 0.9 arrivals per unit of time; at most a handful still in the queue and server.
+    EXPECT_NEAR(last.at("generated"), 9000, 300);
+    EXPECT_LE(last.at("generated") - last.at("served"), 40);
+    EXPECT_EQ(last.at("served"), last.at("arrived"));
+    EXPECT_GT(last.at("average wait in queue"), 0.0);
+    EXPECT_GT(last.at("average queue length"), 0.0);
+}
+
+// An entity every second from t = 0 into a queue of one before a server busy for 3: the first
+// is served until 3, the second waits, the third at t = 2 finds the queue full, and the
+// generator's response to blocking is an error.
+TEST_F(RunnerTest, SimulationErrorGivesIdentifierBlockPlaceAndTime)
+{
+    const RunResult r = runText(R"({
+        "name": "blocked", "stop": 20,
+        "blocks": [
+            {"name": "Gen", "type": "TimeBasedEntityGen", "params": {"Period": 1, "ResponseWhenBlocked": "Error"}},
+            {"name": "Queue", "type": "FIFOQueue", "params": {"Capacity": 1}},
+            {"name": "Server", "type": "NServer", "params": {"NumberOfServers": 1, "ServiceTime": 3}},
+            {"name": "Sink", "type": "EntitySink"}
+        ],
+        "entityLines": [{"from": "Gen:1", "to": "Queue:1"}, {"from": "Queue:1", "to": "Server:1"},
+                        {"from": "Server:1", "to": "Sink:1"}]
+    })");
+    EXPECT_EQ(r.status, hxrun::kExitRunFailed);
+    EXPECT_NE(r.out.find("Stopped by an error in the simulation phase"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nError Halvex:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  block: blocked/Gen (blocks[0] in the model file)\n  time: 2\n"), std::string::npos)
+        << r.out;
 }
 
 // A step from 0 to 1 at t = 2, sampled every second, through a gain of 2.5.
@@ -98,16 +145,22 @@ TEST_F(RunnerTest, HostBlocksEndToEndWithCsv)
               "Logger,0,0\nLogger,1,0\nLogger,2,2.5\nLogger,3,2.5\nLogger,4,2.5\n");
 }
 
-TEST_F(RunnerTest, ParameterThatDoesNotEvaluateNamesItsPlace)
+// Texts that do not evaluate, or evaluate to something other than real numbers.
+TEST_F(RunnerTest, ParameterOfTheWrongKindNamesItsPlace)
 {
-    const RunResult r = runText(R"({
-        "blocks": [{"name": "S", "type": "Step"}, {"name": "G", "type": "Gain", "params": {"Gain": "[1 2"}}],
-        "signalLines": [{"from": "S:1", "to": "G:1"}]
-    })");
-    EXPECT_EQ(r.status, hxrun::kExitRunFailed);
-    EXPECT_NE(r.out.find("error in the compile phase"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Error Korrin:"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("block: model/G (blocks[1].params.Gain in the model file)"), std::string::npos) << r.out;
+    for (const char* gain : {"[1 2", "'abc'", "{1}", "1+2i"}) {
+        SCOPED_TRACE(gain);
+        const RunResult r = runText(R"({
+            "blocks": [{"name": "S", "type": "Step"}, {"name": "G", "type": "Gain", "params": {"Gain": ")" +
+                                    std::string(gain) + R"("}}],
+            "signalLines": [{"from": "S:1", "to": "G:1"}]
+        })");
+        EXPECT_EQ(r.status, hxrun::kExitRunFailed);
+        EXPECT_NE(r.out.find("error in the compile phase"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Error Korrin:"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("block: model/G (blocks[1].params.Gain in the model file)"), std::string::npos)
+            << r.out;
+    }
 }
 
 TEST_F(RunnerTest, CsvThatCannotBeWrittenFails)
