@@ -8,9 +8,9 @@ const char* DefaultModelText()
 {
     return R"({
   "name": "default",
-  "description": "M/D/1: exponential intergeneration times of mean 1/0.9, an unbounded FIFO queue, one server with service time 1, a sink. In the long run the average wait in the queue tends to 4.5.",
+  "description": "M/D/1 queue: Poisson arrivals at rate lambda = 0.9 (exponential intergeneration times of mean 1/0.9), an unbounded FIFO queue, one server with constant service time 1 (mu = 1, rho = lambda/mu = 0.9), a sink.\nTheory (Pollaczek-Khinchine): average wait in the queue Wq = rho / (2 mu (1 - rho)) = 4.5; average queue length Lq = lambda Wq = 4.05.\nAt rho = 0.9 the estimates settle slowly: within some 15% after 100000 time units, closer over longer runs.",
   "start": 0,
-  "stop": 10000,
+  "stop": 100000,
   "blocks": [
     {"name": "Gen", "type": "TimeBasedEntityGen",
      "params": {"Distribution": "Exponential", "Mean": "1/0.9", "StatNumberDeparted": "On"}},

@@ -46,6 +46,7 @@ struct LogSpec {
 
 struct ModelDescription {
     std::string name = "model";
+    std::string description;              // free text the summary shows
     double startTime = 0.0;
     double stopTime = 10.0;
     std::optional<std::string> library;   // path of the block library, when the file names one

@@ -146,7 +146,7 @@ public:
         if (const json* name = Find(root, "name"))
             model_.name = RequireText(*name, "name");
         if (const json* description = Find(root, "description"))
-            RequireText(*description, "description", true);
+            model_.description = RequireText(*description, "description", true);
         if (const json* start = Find(root, "start"))
             model_.startTime = RequireNumber(*start, "start");
         if (const json* stop = Find(root, "stop"))

@@ -82,6 +82,8 @@ void PrintSummary(std::ostream& out, const ModelDescription& description, const 
 {
     out << "Model " << description.name << ": " << description.blocks.size() << " blocks, from t = "
         << NumberText(description.startTime) << " to " << NumberText(description.stopTime) << "\n";
+    if (!description.description.empty())
+        out << description.description << "\n";
     if (outcome.failure)
         out << "Stopped by an error in the " << outcome.failure->phase << " phase";
     else
@@ -169,8 +171,7 @@ void ProgressLine::update(double time)
     const double span = stopTime_ - startTime_;
     const double fraction = span > 0 ? std::clamp((time - startTime_) / span, 0.0, 1.0) : 1.0;
     char line[96];
-    std::snprintf(line, sizeof line, "\r  simulating: t = %-12s %3d%%", NumberText(time).c_str(),
-                  static_cast<int>(fraction * 100));
+    std::snprintf(line, sizeof line, "\r  simulating: t = %-12.6g %3d%%", time, static_cast<int>(fraction * 100));
     out_ << line << std::flush;
     lastShown_ = now;
     shown_ = true;
