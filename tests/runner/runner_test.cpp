@@ -146,6 +146,22 @@ TEST_F(RunnerTest, HostBlocksEndToEndWithCsv)
               "Logger,0,0\nLogger,1,0\nLogger,2,2.5\nLogger,3,2.5\nLogger,4,2.5\n");
 }
 
+TEST_F(RunnerTest, WideSignalsGetAColumnPerElement)
+{
+    const std::string csv = (folder_ / "wide.csv").string();
+    const RunResult r = runText(R"({
+        "stop": 1,
+        "blocks": [{"name": "C", "type": "Constant", "params": {"Value": "[1 -2.5 Inf]"}},
+                   {"name": "K", "type": "Constant", "params": {"Value": 7}}],
+        "log": ["C:1", "K:1"]
+    })", csv);
+    ASSERT_EQ(r.status, hxrun::kExitOk) << r.out << r.err;
+    EXPECT_NE(r.out.find("  C:1  [1 -2.5 Inf]   at t = 1, "), std::string::npos) << r.out;
+    const std::string text = ReadAll(csv);
+    EXPECT_EQ(text.rfind("signal,time,value1,value2,value3\nC:1,0,1,-2.5,Inf\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nK:1,0,7\n"), std::string::npos) << text;
+}
+
 // Texts that do not evaluate, or evaluate to something other than real numbers.
 TEST_F(RunnerTest, ParameterOfTheWrongKindNamesItsPlace)
 {
