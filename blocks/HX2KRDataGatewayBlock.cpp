@@ -29,7 +29,7 @@ void HX2KRDataGatewayBlock::Draw(knWindow* window, const knRect& iconRect)
     static const std::vector<UnitPoint> kArrow = {{-0.9, 0.1}, {0.0, 0.1},   {0.0, 0.52},
                                                   {0.9, 0.0},  {0.0, -0.52}, {0.0, -0.1},
                                                   {-0.9, -0.1}};
-    DrawFrameAndPolygon(window, iconRect, kArrow, 0);
+    DrawFrameAndPolygon(window, iconRect, kArrow, getGrOrientation());
 }
 
 HXExecBlock* HX2KRDataGatewayBlock::CreateGatewayExecBlock(KRBlock* peer, int port)

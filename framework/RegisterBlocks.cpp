@@ -13,11 +13,12 @@
 #include <vector>
 
 namespace {
-// Lives until the library is unloaded; never changed once published.
+// Never changed once published, never destroyed: the host uses the prototypes as long as the
+// library is loaded, also while the process exits.
 std::vector<knBlockTableEntry>& PublishedTable()
 {
-    static std::vector<knBlockTableEntry> table;
-    return table;
+    static auto* const table = new std::vector<knBlockTableEntry>;
+    return *table;
 }
 }  // namespace
 

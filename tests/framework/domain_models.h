@@ -16,17 +16,18 @@
 #include <string>
 #include <vector>
 
+// Never destroyed, like the prototypes it indexes.
 inline const KRPrototypeTable& LibraryPrototypes()
 {
-    static const KRPrototypeTable table = [] {
+    static const KRPrototypeTable* const table = [] {
         knInstallDefaultHostFunctions();
-        KRPrototypeTable prototypes;
-        knAddHostBlockPrototypes(prototypes);
-        prototypes.addTable(RegisterBlocks(knGetBlockContext()));
-        domaintest::AddRelayPrototypes(prototypes);
+        auto* prototypes = new KRPrototypeTable;
+        knAddHostBlockPrototypes(*prototypes);
+        prototypes->addTable(RegisterBlocks(knGetBlockContext()));
+        domaintest::AddRelayPrototypes(*prototypes);
         return prototypes;
     }();
-    return table;
+    return *table;
 }
 
 // The diagnostic a call raises; an empty item when it raises none.

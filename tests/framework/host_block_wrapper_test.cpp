@@ -70,12 +70,12 @@ DelayCounts delayCounts;
 
 const KRPrototypeTable& WrapperPrototypes()
 {
-    static const KRPrototypeTable table = [] {
-        KRPrototypeTable prototypes = LibraryPrototypes();
-        prototypes.add("CountingDelay", new CountingDelay(delayCounts));
+    static const KRPrototypeTable* const table = [] {
+        auto* prototypes = new KRPrototypeTable(LibraryPrototypes());
+        prototypes->add("CountingDelay", new CountingDelay(delayCounts));
         return prototypes;
     }();
-    return table;
+    return *table;
 }
 
 TEST(HostBlockWrapper, AHostUnitDelayInsideASubgraphDelaysByOneInstantAndUpdatesOncePerInstant)
