@@ -1,11 +1,17 @@
 // Host blocks absorbed into a discrete-event subgraph and run through their wrappers.
 #include "domain_models.h"
 
+#include "core/ControlAlgorithm.h"
+#include "core/InputControlPolicy.h"
+#include "core/OutputControlPolicy.h"
+#include "framework/HXFCSSExecBlock.h"
+
 #include <korrin/kr_block.h>
 #include <korrin/kr_exec_block.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -106,5 +112,34 @@ TEST(HostBlockWrapper, AHostUnitDelayInsideASubgraphDelaysByOneInstantAndUpdates
     EXPECT_EQ(LoggedValues(rows), (std::vector<double>{7, 0, 0, 5, 5, 5}));
     EXPECT_EQ(delayCounts.updates, 6);
     EXPECT_GE(delayCounts.outputs, 6);
+}
+}  // namespace
+
+namespace {
+TEST(HostBlockWrapper, AFunctionCallSubsystemReactsOnlyAtItsControlInput)
+{
+    std::unique_ptr<KRBlock> subsystem(LibraryPrototypes().get("FcnCallSubsystem").Copy());
+    subsystem->resetCompiledData();
+    ASSERT_EQ(subsystem->getGrControlPort(HXFCSSExecBlock::kFcnCallControlPortType), 1);
+    std::vector<double> outputs = {42.0, 3.0};
+    std::vector<double> inputs = {0.0, 0.0};
+    KRExecBlock host;
+    host.setBlock(subsystem.get());
+    host.setInputSignalPtrs({&inputs[0], &inputs[1]}, true);
+    host.setOutputSignalPtrs({&outputs[0], &outputs[1]}, true);
+    HXFCSSExecBlock block(&HXExecSimulationContext::GetInstance(), &host);
+    const auto& inputPolicies = block.GetInputPolicies();
+    const auto& outputPolicies = block.GetOutputPolicies();
+    ASSERT_EQ(inputPolicies.size(), 2u);
+    ASSERT_EQ(outputPolicies.size(), 2u);
+    for (OutputControlPolicy* output : outputPolicies)
+        output->Connect();
+
+    const double value = 1.0;
+    inputPolicies[0]->OnInputUpdate(&value, 0);  // a data input: runs nothing
+    EXPECT_EQ(outputPolicies[0]->GetAlgorithm()->GetValue(), 0.0);
+    inputPolicies[1]->OnInputUpdate(&value, 0);  // the control input: samples and publishes
+    EXPECT_EQ(outputPolicies[0]->GetAlgorithm()->GetValue(), 42.0);
+    EXPECT_EQ(outputPolicies[1]->GetAlgorithm()->GetValue(), 3.0);
 }
 }  // namespace
