@@ -29,9 +29,8 @@ HXMathExecBlock::HXMathExecBlock(HXExecContext* context, KRExecBlock* hostExecBl
 EventResult HXMathExecBlock::OnInputUpdate(DesEvent* event)
 {
     delete event;
-    DiscreteBlockExecWrapper* wrapper = GetDiscreteWrapper();
-    wrapper->Output();
-    if (!stateUpdatePending_ && GetSubgraph() != nullptr) {
+    GetDiscreteWrapper()->Output();
+    if (!stateUpdatePending_) {
         ScheduleEventNow(kStateUpdatePriority, &stateUpdateCallback_, nullptr);
         stateUpdatePending_ = true;
     }
