@@ -126,15 +126,7 @@ protected:
     static std::string CompileIdentifier()
     {
         KRModel model(LibraryPrototypes(), "m");
-        model.addBlock("Constant", "c");
-        model.addBlock("KR2HXGateway", "in");
-        model.addBlock("Relay", "relay");
-        model.addBlock("HX2KRGateway", "out");
-        model.addBlock("SignalLogger", "log");
-        model.addSignalLine("c", 0, "in", 0);
-        model.addSignalLine("in", 0, "relay", 0);
-        model.addSignalLine("relay", 0, "out", 0);
-        model.addSignalLine("out", 0, "log", 0);
+        AddGatewayChain(model, "Constant");
         return RaisedItem([&model] { model.compile(); }).identifier;
     }
 };

@@ -6,13 +6,17 @@
 
 #include "relay_block.h"
 
+#include "core/HXSubgraphExecBlock.h"
 #include "framework/RegisterBlocks.h"
 
 #include <korrin/kn_diagnostics.h>
 #include <korrin/kn_host_env_defaults.h>
+#include <korrin/kr_block.h>
 #include <korrin/kr_block_library.h>
+#include <korrin/kr_exec_block.h>
 #include <korrin/kr_model.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,49 @@ inline const KRPrototypeTable& LibraryPrototypes()
         return prototypes;
     }();
     return *table;
+}
+
+struct ChainBlock {
+    std::string type;
+    std::string name;
+};
+
+// Adds the blocks, each fed at input 0 by output 0 of the one before.
+inline void AddChain(KRModel& model, const std::vector<ChainBlock>& chain)
+{
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        model.addBlock(chain[i].type, chain[i].name);
+        if (i > 0)
+            model.addSignalLine(chain[i - 1].name, 0, chain[i].name, 0);
+    }
+}
+
+// "source" -> "in" (KR2HXGateway) -> "relay" -> "out" (HX2KRGateway) -> "log"
+inline void AddGatewayChain(KRModel& model, const std::string& sourceType,
+                            const std::string& relayType = "Relay")
+{
+    AddChain(model, {{sourceType, "source"},
+                     {"KR2HXGateway", "in"},
+                     {relayType, "relay"},
+                     {"HX2KRGateway", "out"},
+                     {"SignalLogger", "log"}});
+}
+
+// The model's one subgraph block, once compiled.
+inline KRBlock& SubgraphBlockOf(const KRModel& model)
+{
+    for (KRBlock* block : model.sortedRunList()) {
+        if (block->getTypeName() == "HXSubgraph")
+            return *block;
+    }
+    throw std::runtime_error("the model has no subgraph block");
+}
+
+// Its exec subgraph, once linked.
+inline HXExecSubgraph& ExecSubgraphOf(const KRModel& model)
+{
+    return *dynamic_cast<HXSubgraphExecBlock&>(*SubgraphBlockOf(model).getSimBlockForBlock())
+                .GetSubgraph();
 }
 
 // The diagnostic a call raises; an empty item when it raises none.

@@ -4,7 +4,6 @@
 
 #include "blocks/DataGatewayExecBlock.h"
 #include "core/HXExecSubgraph.h"
-#include "core/HXSubgraphExecBlock.h"
 
 #include <korrin/discrete_block_exec_wrapper.h>
 #include <korrin/kr_block.h>
@@ -12,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,15 +47,6 @@ protected:
         model.setTimes(0.0, 1.0);
     }
 
-    HXSubgraphExecBlock& SubgraphExecBlock() const
-    {
-        for (KRBlock* block : model.sortedRunList()) {
-            if (block->getTypeName() == "HXSubgraph")
-                return dynamic_cast<HXSubgraphExecBlock&>(*block->getSimBlockForBlock());
-        }
-        throw std::runtime_error("no subgraph block");
-    }
-
     static int PortIndexOf(const HXExecBlock* gateway)
     {
         return dynamic_cast<const DataGatewayExecBlock&>(*gateway).GetPortIndex();
@@ -70,7 +59,7 @@ TEST_F(ExecGraph, GatewaysTakeTheSubgraphBlockPortsInOrderAndNothingIsPending)
 {
     BuildTwoInTwoOut();
     model.link();
-    const HXExecSubgraph& subgraph = *SubgraphExecBlock().GetSubgraph();
+    const HXExecSubgraph& subgraph = ExecSubgraphOf(model);
     ASSERT_EQ(subgraph.GetDataInputGateways().size(), 2u);
     ASSERT_EQ(subgraph.GetDataOutputGateways().size(), 2u);
     EXPECT_TRUE(subgraph.GetFcnCallInputGateways().empty());
@@ -104,19 +93,11 @@ TEST_F(ExecGraph, AMemberWithoutAnExecBlockOrWithFailingPoliciesEndsTheLinkNamin
     for (const Case& c : {Case{"NoExecBlock", "HalvexDDv2:BlockError"},
                           Case{"FailingPolicies", "Test:PolicyFailed"}}) {
         KRModel broken(LibraryPrototypes(), "m");
-        broken.addBlock("Constant", "c");
-        broken.addBlock("KR2HXGateway", "in");
-        broken.addBlock(c.type, "member");
-        broken.addBlock("HX2KRGateway", "out");
-        broken.addBlock("SignalLogger", "log");
-        broken.addSignalLine("c", 0, "in", 0);
-        broken.addSignalLine("in", 0, "member", 0);
-        broken.addSignalLine("member", 0, "out", 0);
-        broken.addSignalLine("out", 0, "log", 0);
+        AddGatewayChain(broken, "Constant", c.type);
         const knsvDiagnosticItem item = RaisedItem([&broken] { broken.link(); });
         EXPECT_EQ(item.identifier, c.identifier) << c.type;
         if (std::string(c.identifier) == "HalvexDDv2:BlockError") {
-            EXPECT_EQ(item.blocks, (std::vector<knBlockHandle>{broken.block("member").getHandle()}));
+            EXPECT_EQ(item.blocks, (std::vector<knBlockHandle>{broken.block("relay").getHandle()}));
         }
     }
 }

@@ -88,17 +88,12 @@ TEST(HostBlockWrapper, AHostUnitDelayInsideASubgraphDelaysByOneInstantAndUpdates
 {
     delayCounts = {};
     KRModel model(WrapperPrototypes(), "m");
-    model.addBlock("Step", "source");
-    model.addBlock("KR2HXGateway", "in");
-    model.addBlock("Relay", "relay");
-    model.addBlock("CountingDelay", "delay");
-    model.addBlock("HX2KRGateway", "out");
-    model.addBlock("SignalLogger", "log");
-    model.addSignalLine("source", 0, "in", 0);
-    model.addSignalLine("in", 0, "relay", 0);
-    model.addSignalLine("relay", 0, "delay", 0);
-    model.addSignalLine("delay", 0, "out", 0);
-    model.addSignalLine("out", 0, "log", 0);
+    AddChain(model, {{"Step", "source"},
+                     {"KR2HXGateway", "in"},
+                     {"Relay", "relay"},
+                     {"CountingDelay", "delay"},
+                     {"HX2KRGateway", "out"},
+                     {"SignalLogger", "log"}});
     model.setParam("source", "Time", "2");
     model.setParam("source", "After", "5");
     model.setParam("source", "SampleTime", "1");

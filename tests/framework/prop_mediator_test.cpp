@@ -45,17 +45,8 @@ TEST_F(Mediator, AKnownComplexityGoesToEveryPortStillUnknownOnly)
 TEST(MediatorModel, ABoundaryPortOfUnknownWidthTakesTheWidthOfAKnownOne)
 {
     KRModel model(LibraryPrototypes(), "m");
-    model.addBlock("Constant", "c");
-    model.addBlock("KR2HXGateway", "in");
-    model.addBlock("BoundaryRelay", "relay");
-    model.addBlock("HX2KRGateway", "out");
-    model.addBlock("SignalLogger", "log");
-    model.setParam("c", "Value", "[1 2 3]");
-    model.addSignalLine("c", 0, "in", 0);
-    model.addSignalLine("in", 0, "relay", 0);
-    model.addSignalLine("relay", 0, "out", 0);
-    model.addSignalLine("out", 0, "log", 0);
-    model.setTimes(0.0, 1.0);
+    AddGatewayChain(model, "Constant", "BoundaryRelay");
+    model.setParam("source", "Value", "[1 2 3]");
     model.compile();
     const KRBlock& relay = model.block("relay");
     EXPECT_EQ(relay.getCompInputPortWidth(0), 3);
@@ -69,15 +60,7 @@ TEST(MediatorModel, ABoundaryPortOfUnknownWidthTakesTheWidthOfAKnownOne)
 TEST(MediatorModel, ASubgraphWithoutBoundaryPortsGetsNoMediator)
 {
     KRModel model(LibraryPrototypes(), "m");
-    model.addBlock("Constant", "c");
-    model.addBlock("KR2HXGateway", "in");
-    model.addBlock("Relay", "relay");
-    model.addBlock("HX2KRGateway", "out");
-    model.addBlock("SignalLogger", "log");
-    model.addSignalLine("c", 0, "in", 0);
-    model.addSignalLine("in", 0, "relay", 0);
-    model.addSignalLine("relay", 0, "out", 0);
-    model.addSignalLine("out", 0, "log", 0);
+    AddGatewayChain(model, "Constant");
     model.compile();
     for (const KRBlock* block : model.sortedRunList())
         EXPECT_NE(block->getTypeName(), "HXPropMediator");

@@ -5,7 +5,6 @@
 #include "core/DesSignalInport.h"
 #include "core/DesSignalOutport.h"
 #include "core/HXExecSubgraph.h"
-#include "core/HXSubgraphExecBlock.h"
 #include "core/OutputToPort.h"
 
 #include <korrin/kr_block.h>
@@ -14,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -27,31 +25,20 @@ class SimulationContext : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        model.addBlock("Constant", "c");
-        model.addBlock("KR2HXGateway", "in");
-        model.addBlock("HiddenStatistic", "relay");
-        model.addBlock("Gain", "gain");
-        model.addBlock("HX2KRGateway", "out");
-        model.addBlock("SignalLogger", "log");
+        AddChain(model, {{"Constant", "c"},
+                         {"KR2HXGateway", "in"},
+                         {"HiddenStatistic", "relay"},
+                         {"Gain", "gain"},
+                         {"HX2KRGateway", "out"},
+                         {"SignalLogger", "log"}});
         model.setParam("c", "Value", "4");
-        model.addSignalLine("c", 0, "in", 0);
-        model.addSignalLine("in", 0, "relay", 0);
-        model.addSignalLine("relay", 0, "gain", 0);
-        model.addSignalLine("gain", 0, "out", 0);
-        model.addSignalLine("out", 0, "log", 0);
         model.setTimes(0.0, 1.0);
         model.link();
     }
 
     HXExecBlock& ExecBlockOf(const char* name) const
     {
-        for (KRBlock* block : model.sortedRunList()) {
-            if (auto* subgraph = dynamic_cast<HXSubgraphExecBlock*>(block->getSimBlockForBlock())) {
-                if (HXExecBlock* found = subgraph->GetSubgraph()->FindExecBlock(&model.block(name)))
-                    return *found;
-            }
-        }
-        throw std::runtime_error(name);
+        return *ExecSubgraphOf(model).FindExecBlock(&model.block(name));
     }
 
     KRModel model{LibraryPrototypes(), "m"};

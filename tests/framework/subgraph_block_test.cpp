@@ -2,7 +2,6 @@
 // one work vector, on compiled models.
 #include "domain_models.h"
 
-#include "core/HXSubgraphExecBlock.h"
 
 #include <korrin/kr_block.h>
 #include <korrin/kr_exec_block.h>
@@ -12,15 +11,6 @@
 #include <string>
 
 namespace {
-KRBlock& SubgraphBlockOf(const KRModel& model)
-{
-    for (KRBlock* block : model.sortedRunList()) {
-        if (block->getTypeName() == "HXSubgraph")
-            return *block;
-    }
-    throw std::runtime_error("no subgraph block");
-}
-
 TEST(SubgraphBlock, TakesOnePortPerGatewayTwoSampleTimesAndTheFirstHitWorkVector)
 {
     KRModel model(LibraryPrototypes(), "m");
@@ -28,15 +18,11 @@ TEST(SubgraphBlock, TakesOnePortPerGatewayTwoSampleTimesAndTheFirstHitWorkVector
         model.addBlock("Constant", name);
     for (const char* name : {"in1", "in2"})
         model.addBlock("KR2HXGateway", name);
-    model.addBlock("Sum2", "sum");
-    model.addBlock("HX2KRGateway", "out");
-    model.addBlock("SignalLogger", "log");
+    AddChain(model, {{"Sum2", "sum"}, {"HX2KRGateway", "out"}, {"SignalLogger", "log"}});
     model.addSignalLine("c1", 0, "in1", 0);
     model.addSignalLine("c2", 0, "in2", 0);
     model.addSignalLine("in1", 0, "sum", 0);
     model.addSignalLine("in2", 0, "sum", 1);
-    model.addSignalLine("sum", 0, "out", 0);
-    model.addSignalLine("out", 0, "log", 0);
     model.link();
 
     KRBlock& block = SubgraphBlockOf(model);
