@@ -89,7 +89,9 @@ void ApplyOp(Op op, double ar, double ai, double br, double bi, double& r, doubl
     case Op::Add: r = ar + br; i = ai + bi; return;
     case Op::Sub: r = ar - br; i = ai - bi; return;
     case Op::Mul:
-        if (ai == 0.0 && bi == 0.0) { r = ar * br; i = 0.0; return; }
+        // A real factor scales each part alone, so that 2 * Inf i is not NaN + Inf i.
+        if (ai == 0.0) { r = ar * br; i = ar * bi; return; }
+        if (bi == 0.0) { r = ar * br; i = ai * br; return; }
         r = ar * br - ai * bi;
         i = ar * bi + ai * br;
         return;
@@ -351,10 +353,10 @@ private:
                 return value;
             }
             const Op op = peek() == '+' ? Op::Add : Op::Sub;
-            ++pos_;
+            const std::size_t opPos = pos_++;
             skipBlanks(inList);
             Value rhs = parseTerm(inList);
-            value = Arithmetic(op, value, rhs);
+            value = arithmeticAt(opPos, op, value, rhs);
         }
     }
 
@@ -369,10 +371,19 @@ private:
                 return value;
             }
             const Op op = peek() == '*' ? Op::Mul : Op::Div;
-            ++pos_;
+            const std::size_t opPos = pos_++;
             skipBlanks(inList);
             Value rhs = parseUnary(inList);
-            value = Arithmetic(op, value, rhs);
+            value = arithmeticAt(opPos, op, value, rhs);
+        }
+    }
+
+    Value arithmeticAt(std::size_t opPos, Op op, const Value& a, const Value& b)
+    {
+        try {
+            return Arithmetic(op, a, b);
+        } catch (const EvalError& e) {
+            failAt(opPos, e.message);
         }
     }
 
