@@ -432,8 +432,8 @@ knSampleTimePtr knCompileGraph::driverSampleTime(const Net& net) const
     return nullptr;
 }
 
-// Sample times: a block that inherits takes the fastest rate among the signals into it, a
-// block left without one runs at every step.
+// Sample times: a block that inherits takes the fastest rate among the signals into it, or
+// else among the blocks it feeds; a block left without one runs at every step.
 void knCompileGraph::resolveSampleTimes()
 {
     blockTs_.clear();
@@ -448,23 +448,47 @@ void knCompileGraph::resolveSampleTimes()
         const auto& ts = blockTs_.at(block);
         return ts.size() == 1 && knIsInheritedTs(ts.front());
     };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (KRBlock* block : blocks_) {
-            if (!inherits(block))
-                continue;
-            knSampleTimePtr best;
-            for (int i = 0; i < block->getCompNumInputPorts(); ++i) {
-                const int net = netOf({block, true, i});
-                const knSampleTimePtr ts = net < 0 ? nullptr : driverSampleTime(nets_[static_cast<std::size_t>(net)]);
-                if (ts && isRunnableRate(ts) && (!best || faster(ts, best)))
-                    best = ts;
-            }
-            if (best) {
-                blockTs_[block] = {best};
-                changed = true;
-            }
+    const auto fastest = [](knSampleTimePtr& best, const knSampleTimePtr& ts) {
+        if (ts && isRunnableRate(ts) && (!best || faster(ts, best)))
+            best = ts;
+    };
+    const auto inputRate = [&](KRBlock* block) {
+        knSampleTimePtr best;
+        for (int i = 0; i < block->getCompNumInputPorts(); ++i) {
+            const int net = netOf({block, true, i});
+            fastest(best, net < 0 ? nullptr : driverSampleTime(nets_[static_cast<std::size_t>(net)]));
         }
+        return best;
+    };
+    const auto consumerRate = [&](KRBlock* block) {
+        knSampleTimePtr best;
+        for (int o = 0; o < block->getCompNumOutputPorts(); ++o) {
+            const int net = netOf({block, false, o});
+            for (const PortRef& ref : nets_[static_cast<std::size_t>(net)].ports)
+                if (ref.input && ref.block != block && inRunList(ref.block))
+                    fastest(best, blockTs_.at(ref.block).front());
+        }
+        return best;
+    };
+    // Forward along the signals until nothing changes, then one step back from the blocks
+    // fed, and again.
+    for (bool changed = true; changed;) {
+        for (bool forward = true; forward;) {
+            forward = false;
+            for (KRBlock* block : blocks_)
+                if (inherits(block))
+                    if (const knSampleTimePtr ts = inputRate(block)) {
+                        blockTs_[block] = {ts};
+                        forward = true;
+                    }
+        }
+        changed = false;
+        for (KRBlock* block : blocks_)
+            if (inherits(block))
+                if (const knSampleTimePtr ts = consumerRate(block)) {
+                    blockTs_[block] = {ts};
+                    changed = true;
+                }
     }
     for (KRBlock* block : blocks_)
         if (inherits(block))

@@ -146,15 +146,21 @@ TEST_F(ModelTest, LinkGivesOnePointerPerPortAndInputsAliasTheirSources)
     EXPECT_NE(ss->getOutputSignalPtr(1), ss->getOutputSignalPtr(0));
 }
 
-TEST_F(ModelTest, UnconnectedInputReadsZeros)
+// The gain has no source to inherit from: it takes the rate of the delay it feeds.
+TEST_F(ModelTest, UnconnectedInputReadsZerosAndInheritsFromWhatItFeeds)
 {
     model.addBlock("Gain", "g");
+    model.addBlock("UnitDelay", "d");
     model.addBlock("SignalLogger", "log");
     model.setParam("g", "Gain", "5");
+    model.setParam("d", "SampleTime", "0.5");
+    model.addSignalLine("g", 0, "d", 0);
     model.addSignalLine("g", 0, "log", 0);
-    model.setTimes(0.0, 0.0);
+    model.setTimes(0.0, 1.0);
     model.simulate();
     EXPECT_EQ(model.loggedRows("log").at(0).values, (std::vector<double>{0.0}));
+    EXPECT_EQ(timesOf(model.loggedRows("log")), (std::vector<double>{0.0, 0.5, 1.0}));
+    EXPECT_EQ(model.block("g").getCompSampleTime(0)->period, 0.5);
 }
 
 TEST_F(ModelTest, WidthMismatchNamesBothBlocksAndPorts)
