@@ -20,8 +20,9 @@ public:
 
     const std::string& GetName() const { return name_; }
     int GetType() const { return type_; }
-    // Also used to turn a definition into a search key.
+    // Also used to turn a definition into a search key, which takes the whole name.
     void SetName(const char* name) { name_ = name ? name : ""; }
+    void SetName(const std::string& name) { name_ = name; }
     bool IsReadOnly() const { return readOnly_; }
     // The description every value must match; null except for DesData definitions.
     const PointeeRef<DesDataInfo>& GetShape() const { return shape_; }

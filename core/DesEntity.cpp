@@ -503,8 +503,11 @@ Attribute& DesEntity::SetOrCreate(const std::string& name, int type, Define defi
             prototype->AddAttribute(CreateAttribute(definition));
         attribute = FindOwnAttribute(name);  // this entity may be the prototype
         if (!attribute) {
-            attribute = CreateAttribute(definition);
-            AddAttribute(attribute);
+            // The reference returned must be to the attribute the set holds.
+            auto [held, inserted] = attributes_.insert(CreateAttribute(definition));
+            if (!inserted)
+                ThrowDataModelError();
+            attribute = *held;
         }
     }
     if (attribute->GetDefinition()->GetType() != type)
@@ -603,7 +606,7 @@ PointeeRef<TimerData> DesEntity::GetOrCreateTimer(const std::string& name)
 {
     PointeeRef<TimerData> timer = FindTimer(name, false);
     if (!timer) {
-        timer = NewTimer(name.c_str());
+        timer.Reset(new TimerData(name));  // the whole name, as the search key has it
         timers_.insert(timer);
     }
     return timer;
