@@ -15,6 +15,7 @@
 
 class AttribDef : public Pointee {
 public:
+    // An empty name raises "Halvex:EmptyAttributeName": no block could name the attribute.
     AttribDef(const std::string& name, int type, bool readOnly);
     AttribDef& operator=(const AttribDef&) = delete;
 

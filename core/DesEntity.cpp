@@ -1,6 +1,7 @@
 #include "core/DesEntity.h"
 
 #include "core/DataModelError.h"
+#include "core/EngineError.h"
 #include "core/EntityList.h"
 #include "core/RunningNumber.h"
 #include "framework/ZxOwned.h"
@@ -56,6 +57,16 @@ const zxArray* RequiredField(const zxArray* structArray, zxSize index, const cha
     if (value == nullptr)
         ThrowDataModelError();
     return value;
+}
+
+// An empty type name is what a type not named yet has.
+const char* RequiredTypeName(const char* typeName)
+{
+    if (*typeName == '\0')
+        RaiseEngineError("Halvex:EmptyEntityTypeName",
+                         "An entity type name in the entity description is empty; every entity "
+                         "type needs a name.");
+    return typeName;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -154,7 +165,7 @@ DesEntity::DesEntity(EntityList* owner, EntityDef* type, const zxArray* descript
     if (type_->GetTypeName().empty()) {
         if (description == nullptr)
             ThrowDataModelError();
-        type_->SetTypeName(ReadTextField(description, 0, "Name").get());
+        type_->SetTypeName(RequiredTypeName(ReadTextField(description, 0, "Name").get()));
     }
     if (!keepName)
         Rename();
@@ -334,7 +345,8 @@ void DesEntity::AddChildEntity(const zxArray* entries, const char* typeName, zxS
     if (FindChildEntity(typeName) != nullptr)
         ThrowDataModelError();
     const zxArray* value = RequiredField(entries, index, "Value");
-    PointeeRef<EntityDef> type(new EntityDef(owner_, typeName, readOnly, isMutable, depth));
+    PointeeRef<EntityDef> type(
+        new EntityDef(owner_, RequiredTypeName(typeName), readOnly, isMutable, depth));
     children_.insert(std::make_unique<DesEntity>(owner_, type.Get(), value, true, 0, false));
 }
 
