@@ -1,5 +1,6 @@
 #include "core/DesEntity.h"
 
+#include "core/AddressSanitizer.h"
 #include "core/DataModelError.h"
 #include "core/EngineError.h"
 #include "core/EntityList.h"
@@ -69,11 +70,7 @@ const char* RequiredTypeName(const char* typeName)
     return typeName;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycled = false;
-#else
-constexpr bool kRecycled = true;
-#endif
+constexpr bool kRecycled = !kAddressSanitizer;
 
 // Never destroyed, so that entities deleted during static destruction still find them; what
 // they hold stays reachable and is not a leak.
