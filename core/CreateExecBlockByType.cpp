@@ -1,17 +1,22 @@
 #include "core/CreateExecBlockByType.h"
 
-#include "core/EngineError.h"
+#include "blocks/NServerExecBlock.h"
 #include "core/HXExecBlock.h"
+#include "framework/HXFCSSExecBlock.h"
+#include "framework/HXMathExecBlock.h"
+
+#include <utility>
 
 std::unique_ptr<HXExecBlock> CreateExecBlockByType(const std::string& typeName,
-                                                   HXExecContext* /*context*/,
-                                                   boost::shared_ptr<HXBlockParams> /*params*/,
-                                                   KRExecBlock* /*hostExecBlock*/)
+                                                   HXExecContext* context,
+                                                   boost::shared_ptr<HXBlockParams> params,
+                                                   KRExecBlock* hostExecBlock)
 {
-    // The N-Server and the wrappers of host blocks are made here once their classes exist;
-    // until then asking for one is an error, never a silent "no such type".
-    if (typeName == "NServer" || typeName == "GenericDiscrete" || typeName == "FcnCallSubsystem")
-        RaiseEngineError("Halvex:ExecBlockNotAvailable",
-                         "No exec block can be made yet for blocks of type '" + typeName + "'.");
+    if (typeName == "GenericDiscrete")
+        return std::make_unique<HXMathExecBlock>(context, hostExecBlock);
+    if (typeName == "FcnCallSubsystem")
+        return std::make_unique<HXFCSSExecBlock>(context, hostExecBlock);
+    if (typeName == "NServer")
+        return std::make_unique<NServerExecBlock>(context, std::move(params), hostExecBlock);
     return nullptr;
 }

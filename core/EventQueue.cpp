@@ -10,7 +10,12 @@ std::size_t EventQueue::Push(DesEvent* event)
 {
     if (!(capacity_ > static_cast<double>(events_.size())))
         return events_.size();
-    events_.push_back(event);
+    if (spare_.empty()) {
+        events_.push_back(event);
+    } else {
+        spare_.front() = event;
+        events_.splice(events_.end(), spare_, spare_.begin());
+    }
     RefreshCache();
     return events_.size();
 }
@@ -25,7 +30,7 @@ DesEvent* EventQueue::PopFront()
     if (events_.empty())
         return nullptr;
     DesEvent* event = events_.front();
-    events_.pop_front();
+    Retire(events_.begin());
     RefreshCache();
     return event;
 }
@@ -35,7 +40,7 @@ bool EventQueue::Remove(const DesEvent* event)
     auto at = std::find(events_.begin(), events_.end(), event);
     if (at == events_.end())
         return false;
-    events_.erase(at);
+    Retire(at);
     RefreshCache();
     return true;
 }

@@ -1,6 +1,8 @@
 // The bounded first-in-first-out store of entity-carrying events that queue and server blocks
 // share with their statistics. It does not own its events: the block that stores one owns it.
 // A peek cursor lets downstream blocks walk the stored events; every change rewinds it.
+// Taken-out elements keep their list nodes for the next push, so a store that has reached its
+// working size allocates nothing per entity (guarded by bench/md1_bench.cpp).
 #pragma once
 
 #include <cstddef>
@@ -38,6 +40,9 @@ public:
 private:
     double capacity_;                 // most events held
     std::list<DesEvent*> events_;     // oldest first; not owned
+    std::list<DesEvent*> spare_;      // nodes of elements taken out, reused by Push
     Position peek_;                   // next element a peek returns
     std::uint64_t peekRemaining_ = 0; // elements from the cursor to the end
+
+    void Retire(std::list<DesEvent*>::iterator at) { spare_.splice(spare_.end(), events_, at); }
 };

@@ -1,5 +1,7 @@
 #include <korrin/kr_simulation.h>
 
+#include <korrin/kn_sample_time_table.h>
+
 #include "kn_raise.h"
 
 #include <algorithm>
@@ -13,21 +15,6 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 
 // Hits this close to a step's time belong to the step.
 double hitTolerance(double t) { return 128.0 * DBL_EPSILON * std::max(1.0, std::fabs(t)); }
-
-// The order of the model's table of rates.
-bool sortsBefore(const knSampleTime& a, const knSampleTime& b)
-{
-    const bool aZoh = knGetTsKind(a) == knSampleTimeKind::ZOHContinuous;
-    const bool bZoh = knGetTsKind(b) == knSampleTimeKind::ZOHContinuous;
-    if (aZoh != bZoh)
-        return aZoh;
-    return a.period != b.period ? a.period < b.period : a.offset < b.offset;
-}
-
-bool sameRate(const knSampleTime& a, const knSampleTime& b)
-{
-    return a.period == b.period && a.offset == b.offset;
-}
 
 // Errors after the first one must not be lost; the host shows them as warnings.
 void reportAsWarning(std::exception_ptr error)
@@ -64,8 +51,9 @@ KRSimulation::~KRSimulation()
     }
 }
 
-void KRSimulation::addBlock(std::unique_ptr<KRExecBlock> block, const std::vector<knSampleTimePtr>& sampleTimes)
+void KRSimulation::addBlock(KRExecBlock& added, const std::vector<knSampleTimePtr>& sampleTimes)
 {
+    KRExecBlock* block = &added;
     if (state_ != State::Building)
         knRaise("Korrin:SimulationStarted", "Blocks cannot join a simulation that has started.");
     for (const knSampleTimePtr& ts : sampleTimes) {
@@ -78,24 +66,20 @@ void KRSimulation::addBlock(std::unique_ptr<KRExecBlock> block, const std::vecto
     block->simulation_ = this;
     block->sampleTimes_ = sampleTimes;
     block->varTsNextHitTime_ = startTime_;
-    blocks_.push_back(std::move(block));
+    blocks_.push_back(block);
     indexSampleTimes();
 }
 
 void KRSimulation::indexSampleTimes()
 {
-    std::vector<knSampleTime> rates;
-    for (const auto& block : blocks_)
-        for (const knSampleTimePtr& ts : block->sampleTimes_) {
-            const knSampleTimeKind kind = knGetTsKind(*ts);
-            if (kind == knSampleTimeKind::ZOHContinuous || kind == knSampleTimeKind::Discrete)
-                rates.push_back(*ts);
-        }
-    std::sort(rates.begin(), rates.end(), sortsBefore);
-    rates.erase(std::unique(rates.begin(), rates.end(), sameRate), rates.end());
+    std::vector<std::vector<knSampleTimePtr>> blockSampleTimes;
+    for (const KRExecBlock* block : blocks_)
+        blockSampleTimes.push_back(block->sampleTimes_);
+    const knSampleTimeTable table(blockSampleTimes);
 
     sampleTimes_.clear();
-    for (const knSampleTime& ts : rates) {
+    for (int k = 0; k < table.size(); ++k) {
+        const knSampleTime& ts = table.entry(k);
         const knSampleTimeKind kind = knGetTsKind(ts);
         double n = 0.0;
         if (kind == knSampleTimeKind::Discrete) {
@@ -103,26 +87,14 @@ void KRSimulation::indexSampleTimes()
             if (ts.offset + (n - 1.0) * ts.period >= startTime_ - hitTolerance(startTime_))
                 n -= 1.0;
         }
-        sampleTimes_.push_back({ts, kind, nullptr, n, ts.offset + n * ts.period});
+        const int owner = table.variableOwner(k);
+        if (owner >= 0)
+            sampleTimes_.push_back({ts, kind, blocks_[owner], 0.0, infinity});
+        else
+            sampleTimes_.push_back({ts, kind, nullptr, n, ts.offset + n * ts.period});
     }
-    for (const auto& block : blocks_) {
-        block->sampleTimeIdx_.clear();
-        int variableIdx = -1;
-        for (const knSampleTimePtr& ts : block->sampleTimes_) {
-            const knSampleTimeKind kind = knGetTsKind(*ts);
-            int idx = -1;
-            if (kind == knSampleTimeKind::Variable) {
-                if (variableIdx < 0) {
-                    variableIdx = getNumSampleTimes();
-                    sampleTimes_.push_back({*ts, kind, block.get(), 0.0, infinity});
-                }
-                idx = variableIdx;
-            } else if (kind != knSampleTimeKind::Triggered) {
-                idx = static_cast<int>(std::lower_bound(rates.begin(), rates.end(), *ts, sortsBefore) - rates.begin());
-            }
-            block->sampleTimeIdx_.push_back(idx);
-        }
-    }
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
+        blocks_[b]->sampleTimeIdx_ = table.indexes(static_cast<int>(b));
     taskOf_.resize(sampleTimes_.size());
     for (size_t k = 0; k < taskOf_.size(); ++k)
         taskOf_[k] = static_cast<int>(k);
@@ -206,6 +178,13 @@ void KRSimulation::continueRun()
     }
 }
 
+void KRSimulation::stop()
+{
+    if (state_ != State::Paused)
+        knRaise("Korrin:SimulationNotPaused", "Only a paused simulation can be stopped.");
+    terminate(false);
+}
+
 // The inner loop of every run (BM_HostLoop): no allocation per step.
 void KRSimulation::runSteps()
 {
@@ -217,7 +196,7 @@ void KRSimulation::runSteps()
             return;
         }
         nextTime_ = std::min(nextStepTime(), stopTime_);
-        if (pauseRequested_) {
+        if (pauseRequested_ || nextTime_ > pauseTime_) {
             pauseRequested_ = false;
             state_ = State::Paused;
             forEachBlock([](KRExecBlock& b) { b.SimStatusChange(0); });
@@ -245,7 +224,7 @@ void KRSimulation::runStep()
     hitBlocks_.clear();
     for (const auto& block : blocks_)
         if (hasHit(*block))
-            hitBlocks_.push_back(block.get());
+            hitBlocks_.push_back(block);
     for (KRExecBlock* block : hitBlocks_)
         block->Output();
     for (KRExecBlock* block : hitBlocks_)

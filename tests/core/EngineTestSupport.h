@@ -47,12 +47,9 @@ class DoubleParams : public HXBlockParams {
 public:
     explicit DoubleParams(std::vector<double> doubles = {}) : values(std::move(doubles)) {}
 
-    bool GetBool(int) const override { return false; }
     int GetInt(int i) const override { return static_cast<int>(values.at(i)); }
-    std::string GetString(int) const override { return {}; }
     double GetDouble(int i) const override { return values.at(i); }
     DesData GetDesData(int i) const override { return DesData(values.at(i)); }
-    std::vector<DesData> GetDesDataVector(int) const override { return {}; }
 
     std::vector<double> values;  // parameter i
 };

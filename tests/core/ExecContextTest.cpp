@@ -85,12 +85,7 @@ boost::shared_ptr<ControlAlgorithm> NewCounter() { return boost::shared_ptr<Cont
 const std::vector<FactoryCase> kFactories = {
     {"InputFromDialog", [](HXExecContext& c, FactoryBlock& b) {
          static struct : HXBlockParams {
-             bool GetBool(int) const override { return false; }
-             int GetInt(int) const override { return 0; }
-             std::string GetString(int) const override { return {}; }
              double GetDouble(int i) const override { return 10.0 + i; }
-             DesData GetDesData(int) const override { return DesData(0.0); }
-             std::vector<DesData> GetDesDataVector(int) const override { return {}; }
          } params;
          return c.CreateInputFromDialog(&b, &params, 2);
      }, {.input = true}, Port::None, false},

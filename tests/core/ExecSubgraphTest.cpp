@@ -1,6 +1,8 @@
 #include "EngineTestSupport.h"
 
 #include "core/CreateExecBlockByType.h"
+#include "framework/HXFCSSExecBlock.h"
+#include "framework/HXMathExecBlock.h"
 
 #include <korrin/kn_diagnostics.h>
 
@@ -319,18 +321,15 @@ TEST(CreateExecBlockByType, UnknownTypeYieldsNone)
     EXPECT_EQ(CreateExecBlockByType("Queue", &context, {}, nullptr), nullptr);
 }
 
-TEST(CreateExecBlockByType, TypesWithoutAnExecBlockYetRaiseInsteadOfYieldingNone)
+TEST(CreateExecBlockByType, HostBlockTypesGetTheirWrappers)
 {
     TestContext context;
-    for (const char* type : {"NServer", "GenericDiscrete", "FcnCallSubsystem"}) {
-        try {
-            CreateExecBlockByType(type, &context, {}, nullptr);
-            ADD_FAILURE() << type;
-        } catch (const knsvDiagnosticException& e) {
-            EXPECT_EQ(e.identifier(), "Halvex:ExecBlockNotAvailable");
-            EXPECT_NE(e.message().find(type), std::string::npos);
-        }
-    }
+    EXPECT_NE(dynamic_cast<HXMathExecBlock*>(
+                  CreateExecBlockByType("GenericDiscrete", &context, {}, nullptr).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<HXFCSSExecBlock*>(
+                  CreateExecBlockByType("FcnCallSubsystem", &context, {}, nullptr).get()),
+              nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class KRBlock;
 class KRSimulation;
 
 // The host's run-time record of a block: its sample times with their places in the model's
@@ -85,7 +86,12 @@ public:
     void setInputSignalPtrs(std::vector<void*> ptrs, bool onePerPort);
     void setOutputSignalPtrs(std::vector<void*> ptrs, bool onePerPort);
 
+    // The block this object runs for, set by whoever links the model; null until then.
+    KRBlock* getBlock() const { return block_; }
+    void setBlock(KRBlock* block) { block_ = block; }
+
 private:
+    KRBlock* block_ = nullptr;             // not owned
     std::vector<void*> inputSignalPtrs_;   // not owned
     std::vector<void*> outputSignalPtrs_;  // not owned
     int signalPtrFlags_ = 0;               // KR_MULTI_INPUT_PTRS | KR_MULTI_OUTPUT_PTRS

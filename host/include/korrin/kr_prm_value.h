@@ -1,6 +1,6 @@
-// The host's record of an evaluated dialog parameter: dims, complex flag and the doubles in
-// element order. A scalar keeps its parts in the record itself, a larger value in separate
-// buffers; the accessors hide which.
+// The host's record of an evaluated dialog parameter: class, dims, complex flag and, for a
+// value of class double, the doubles in element order. A scalar keeps its parts in the record
+// itself, a larger value in separate buffers; the accessors hide which.
 #pragma once
 
 #include <korrin/zx.h>
@@ -13,19 +13,24 @@ public:
     KrEvaledPrmValue(std::vector<zxSize> dims, const double* real, const double* imag);
     // A real scalar.
     explicit KrEvaledPrmValue(double value);
-    // A numeric host array of class double.
+    // Any host array; only one of class double has data.
     static KrEvaledPrmValue FromArray(const zxArray* array);
 
+    zxClassID getClassID() const { return classID_; }
+    bool isDouble() const { return classID_ == zxDOUBLE_CLASS; }
     zxSize getNumElements() const { return numElements_; }
     bool isComplex() const { return complex_; }
     const std::vector<zxSize>& getDims() const { return dims_; }
-    const double* getRealData() const { return storage_ == Storage::Scalar ? &scalar_[0] : real_.data(); }
+    // Null unless the value is of class double.
+    const double* getRealData() const;
     // Null for a real value.
     const double* getImagData() const;
 
 private:
-    enum class Storage { Scalar, Buffers };
+    enum class Storage { Scalar, Buffers, None };
+    KrEvaledPrmValue(zxClassID classID, std::vector<zxSize> dims);
 
+    zxClassID classID_ = zxDOUBLE_CLASS;
     Storage storage_;
     bool complex_;
     std::vector<zxSize> dims_;
@@ -35,7 +40,17 @@ private:
     std::vector<double> imag_;       // Buffers of a complex value only
 };
 
-// Every part of every element is a finite integer, and the value is a vector (at most one
-// dimension other than 1) or a two-dimensional matrix; empty values pass. Null fails.
+// Double values only; null fails. Integer tests: every part of every element is a finite
+// integer. Real tests: the value is real, and every element is finite (RealVector) or not NaN
+// (RealOrInf2dMatrix). Vector: at most one dimension other than 1; 2d matrix: two dimensions.
+// Empty values pass.
 bool gkp_IsIntVector(const KrEvaledPrmValue* value);
 bool gkp_IsInt2dMatrix(const KrEvaledPrmValue* value);
+bool gkp_IsRealVector(const KrEvaledPrmValue* value);
+bool gkp_IsRealOrInf2dMatrix(const KrEvaledPrmValue* value);
+
+// The shape of a parameter value as the host classifies it.
+struct KrPrmDataAttribs {
+    // A double value with at most one dimension other than 1 (empty values included).
+    static bool IsPrmVector(const KrEvaledPrmValue* value);
+};

@@ -3,6 +3,7 @@
 
 #include <korrin/kr_exec_block.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
     KRSimulation(double startTime, double stopTime);
     KRSimulation(const KRSimulation&) = delete;
     KRSimulation& operator=(const KRSimulation&) = delete;
-    ~KRSimulation();  // terminates a run left paused; destroys every object
+    ~KRSimulation();  // terminates a run left paused; destroys the objects it owns
 
     // Building, before the run. Raises "Korrin:InvalidSampleTime" for a null, invalid or still
     // inherited sample time and "Korrin:SimulationStarted" once the run has begun.
@@ -35,8 +36,14 @@ public:
     Block& addExecBlock(std::unique_ptr<Block> block, const std::vector<knSampleTimePtr>& sampleTimes)
     {
         Block& added = *block;
-        addBlock(std::move(block), sampleTimes);
+        owned_.push_back(std::move(block));
+        addBlock(added, sampleTimes);
         return added;
+    }
+    // An object someone else owns (a model's); it must outlive the simulation's run.
+    void addExecBlock(KRExecBlock& block, const std::vector<knSampleTimePtr>& sampleTimes)
+    {
+        addBlock(block, sampleTimes);
     }
     void setHitFlagMode(int mode);  // 1 (the default): per-task hit flags are kept
     // The task that reports sample time k, for models whose tasks are not their rates; any
@@ -52,6 +59,11 @@ public:
     void pause();        // the run pauses after the current step; every object sees status 0.
                          // Nothing when paused; "Korrin:SimulationTerminated" after the end
     void continueRun();  // every object sees status 1, then the run goes on
+    // The run pauses after the last step not after this time (+infinity: never).
+    void setPauseTime(double time) { pauseTime_ = time; }
+    // Ends a paused run: every object terminates, the first error reaches the caller.
+    // "Korrin:SimulationNotPaused" unless paused.
+    void stop();
 
     // Queries
     double getStartTime() const { return startTime_; }
@@ -74,7 +86,7 @@ private:
         double nextHit;              // discrete: offset + hitCount * period
     };
 
-    void addBlock(std::unique_ptr<KRExecBlock> block, const std::vector<knSampleTimePtr>& sampleTimes);
+    void addBlock(KRExecBlock& block, const std::vector<knSampleTimePtr>& sampleTimes);
     void indexSampleTimes();
     void checkSampleTimeIdx(int sampleTimeIdx) const;  // raises "Korrin:IndexOutOfRange"
     void runSteps();
@@ -92,8 +104,10 @@ private:
     double nextTime_;                                  // of the step a paused run goes on with
     State state_ = State::Building;
     bool pauseRequested_ = false;
+    double pauseTime_ = std::numeric_limits<double>::infinity();
     int hitFlagMode_ = 1;
-    std::vector<std::unique_ptr<KRExecBlock>> blocks_;  // owned, in sorted order
+    std::vector<std::unique_ptr<KRExecBlock>> owned_;  // the objects given to keep
+    std::vector<KRExecBlock*> blocks_;                 // in sorted order; not owned
     std::vector<ModelSampleTime> sampleTimes_;         // the model's table
     std::vector<int> taskOf_;                          // per sample time: its task
     std::vector<char> taskHit_;                        // per task: hit in the current step

@@ -18,7 +18,7 @@ enum zxClassID {
     zxSTRUCT_CLASS,
     zxLOGICAL_CLASS,
     zxCHAR_CLASS,
-    zxDOUBLE_CLASS,
+    zxDOUBLE_CLASS = 6,  // 5 is not used by this host
     zxSINGLE_CLASS,
     zxINT8_CLASS,
     zxUINT8_CLASS,

@@ -1,0 +1,41 @@
+#include "blocks/EntityBlockForm.h"
+
+#include "framework/HXBlockParamDefList.h"
+#include "framework/SharedParamDefs.h"
+
+#include <korrin/kn_draw.h>
+
+void ShowStatisticOutputs(HXBlock& block, const HXBlockParams& params, int firstSwitch, int count)
+{
+    for (int k = 0; k < count; ++k)
+        block.setLogicalOutPortShown(k, params.GetInt(firstSwitch + k) != 0);
+}
+
+void AddStatisticPopups(HXBlockParamDefList& list, int tab,
+                        std::initializer_list<StatisticPopup> popups)
+{
+    for (const StatisticPopup& popup : popups)
+        list.Add(MakeOnOffPopupParamDef(popup.name, popup.prompt, tab, kParamItemVersion));
+}
+
+void DrawBlockIcon(const HXBlock& block, knWindow* window, const knRect& rect, const BlockIcon& icon)
+{
+    frame_and_fill_icon(window, rect);
+    block.RenderImageOnBlock(window, rect, icon.image, false, 0);
+    int index = 0;
+    for (const char* label : icon.inputs)
+        block.DrawLogicalInputPortLabel(window, index++, label);
+    index = 0;
+    for (const char* label : icon.outputs)
+        block.DrawLogicalOutputPortLabel(window, index++, label);
+    if (icon.left != nullptr)
+        block.DrawLeftConnectionPortLabel(window, 0, icon.left);
+    if (icon.right != nullptr)
+        block.DrawRightConnectionPortLabel(window, 0, icon.right);
+}
+
+HXBlockParams* CreateParamsFromDialog(HXBlock& block)
+{
+    return HXExecSimulationContext::GetInstance().CreateBlockParamsFromDialog(block.GetDialog(),
+                                                                              &block);
+}

@@ -1,0 +1,52 @@
+// What the entity blocks' host-side classes share: statistic outputs shown by their switches,
+// the icon with its port labels, and the exec block made from the block's dialog.
+#pragma once
+
+#include "framework/HXBlock.h"
+#include "framework/HXBlockParams.h"
+#include "framework/HXExecSimulationContext.h"
+
+#include <korrin/kr_block.h>
+
+#include <boost/shared_ptr.hpp>
+
+#include <initializer_list>
+
+class HXBlockParamDefList;
+
+// Output k is shown exactly when statistic switch firstSwitch + k is not "Off".
+void ShowStatisticOutputs(HXBlock& block, const HXBlockParams& params, int firstSwitch, int count);
+
+// The statistic popups of a dialog, in order: name and prompt of each.
+struct StatisticPopup {
+    const char* name;
+    const char* prompt;
+};
+void AddStatisticPopups(HXBlockParamDefList& list, int tab,
+                        std::initializer_list<StatisticPopup> popups);
+
+// The icon: host frame and fill, the image, and the labels of the signal ports (by logical
+// index) and of entity ports 0 (null: the block has none on that side).
+struct BlockIcon {
+    const char* image;
+    std::initializer_list<const char*> inputs;
+    std::initializer_list<const char*> outputs;
+    const char* left;
+    const char* right;
+};
+void DrawBlockIcon(const HXBlock& block, knWindow* window, const knRect& rect, const BlockIcon& icon);
+
+// A fresh parameter set from the block type's dialog, owned by the caller.
+HXBlockParams* CreateParamsFromDialog(HXBlock& block);
+
+// Every block's exec-block factory: a fresh parameter set from the dialog, the block's host
+// execution object; the exec block is remembered on the block and belongs to its subgraph.
+template <class ExecBlock>
+HXExecBlock* CreateExecBlockFromDialog(HXBlock& block)
+{
+    boost::shared_ptr<HXBlockParams> params(CreateParamsFromDialog(block));
+    auto* execBlock = new ExecBlock(&HXExecSimulationContext::GetInstance(), params,
+                                    block.getSimBlockForBlock());
+    block.SetExecBlock(execBlock);
+    return execBlock;
+}

@@ -1,0 +1,25 @@
+// The Entity Sink on the host: one entity input "IN", output 0 "#a" shown when its
+// statistic is on and the path is open. No parameter checks.
+#pragma once
+
+#include "framework/HXBlock.h"
+
+class HXBlockParamDefList;
+
+class EntitySinkBlock : public HXBlock {
+public:
+    enum Param { kPathOpen = 0, kStatNumberArrived = 1 };
+
+    EntitySinkBlock(const std::string& typeName, KRBlockContext* context);
+    static KRBlock* CreatePrototype(KRBlockContext* context);
+    // Also the generated executable's list for the sink's parameter set.
+    static HXBlockParamDefList* CreateParamDefList();
+
+    KRBlock* Copy() const override;
+    void Draw(knWindow* window, const knRect& iconRect) override;
+    void DialogCallback(int item) override;
+    void CheckParams(const EvaluatedParamList& params) override;
+    void ApplyParams(HXBlockParams* params) override;
+    HXExecBlock* CreateExecBlock() override;
+    void SetDefaultDialogValues() override;
+};

@@ -1,0 +1,17 @@
+#include "framework/HXBlockParamsExe.h"
+
+double HXBlockParamsExe::GetDouble(int i) const
+{
+    const BlockParamBase& parameter = NumericParam(i);
+    if (parameter.IsTunable()) {
+        auto bound = valuePointers_.find(parameter.GetRunTimeIndex());
+        if (bound != valuePointers_.end())
+            return *bound->second;
+    }
+    return FirstElement(i);
+}
+
+void HXBlockParamsExe::BindValuePointer(int runTimeIndex, const double* value)
+{
+    valuePointers_.emplace(runTimeIndex, value);
+}

@@ -1,0 +1,13 @@
+#include "framework/HXDomainMgr.h"
+
+#include "framework/DomainRegistration.h"
+
+DADomainMgr* HXDomainMgr::clone() const
+{
+    return new HXDomainMgr(*this);
+}
+
+const char* HXDomainMgr::GetDomainName() const
+{
+    return kHalvexDomainName;
+}

@@ -1,0 +1,16 @@
+// Dialog parameter definitions that several block types share. Each returns a new definition
+// (owned by the caller) for the given tab and item version; none is tunable.
+#pragma once
+
+#include "framework/HXBlockParamDef.h"
+
+HXBlockParamDef* MakeEnableTOPortParamDef(int tab, int itemVersion);
+// A statistics-switch popup.
+HXBlockParamDef* MakeOnOffPopupParamDef(std::string name, std::string prompt, int tab,
+                                        int itemVersion);
+HXBlockParamDef* MakeStatNumberDepartedParamDef(int tab, int itemVersion);
+HXBlockParamDef* MakeStatNumberInBlockParamDef(int tab, int itemVersion);
+HXBlockParamDef* MakeStatAverageWaitParamDef(int tab, int itemVersion);
+HXBlockParamDef* MakeStatAverageQueueLengthParamDef(int tab, int itemVersion);
+HXBlockParamDef* MakeStatNumberTimedoutParamDef(int tab, int itemVersion);
+HXBlockParamDef* MakeCapacityParamDef(int tab, int itemVersion);

@@ -1,0 +1,143 @@
+#include "ModelBuild.h"
+
+#include <korrin/kn_diagnostics.h>
+#include <korrin/kn_host_env_defaults.h>
+#include <korrin/kr_model.h>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+namespace hxrun {
+
+namespace {
+
+std::string DescribeHostError(const knsvDiagnosticException& e)
+{
+    return e.identifier().empty() ? e.message() : e.message() + " (" + e.identifier() + ")";
+}
+
+// Runs one building step; a host error in it is reported at place, after what (may be empty)
+// says which part of it the step was.
+void AtPlace(const std::string& place, const std::string& what, const std::function<void()>& step)
+{
+    const std::string prefix = what.empty() ? "" : what + ": ";
+    try {
+        step();
+    } catch (const knsvDiagnosticException& e) {
+        throw ModelFileError(place, prefix + DescribeHostError(e));
+    } catch (const std::bad_alloc&) {
+        throw ModelFileError(place, prefix + "out of memory");
+    } catch (const ModelFileError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ModelFileError(place, prefix + e.what());
+    }
+}
+
+// The host numbers ports from 0 in its messages; the file's own text of the ports goes first.
+std::string LineText(const PortRef& from, const PortRef& to)
+{
+    return "from \"" + from.text + "\" to \"" + to.text + "\"";
+}
+
+// A name no block of the file has, for the logger of a logged signal.
+std::string LoggerName(const ModelDescription& description, std::size_t index)
+{
+    std::string name = "log[" + std::to_string(index) + "]";
+    while (description.findBlock(name))
+        name += "'";
+    return name;
+}
+
+}  // namespace
+
+LibraryChoice ChooseLibrary(const std::optional<std::string>& commandLine,
+                            const ModelDescription& model, const std::string& modelFolder)
+{
+    if (commandLine)
+        return {*commandLine, ""};
+    if (model.library) {
+        const std::filesystem::path path(*model.library);
+        return {path.is_absolute() || modelFolder.empty() ? path.string()
+                                                          : (std::filesystem::path(modelFolder) / path).string(),
+                "library"};
+    }
+    if (const char* fromEnvironment = std::getenv("HX_BLOCK_LIBRARY"); fromEnvironment && *fromEnvironment)
+        return {fromEnvironment, ""};
+    return {HX_RUNNER_DEFAULT_LIBRARY, ""};
+}
+
+BlockTypes::BlockTypes()
+{
+    knInstallDefaultHostFunctions();
+    knAddHostBlockPrototypes(table_);
+}
+
+void BlockTypes::require(const ModelDescription& model, const std::string& libraryPath,
+                         const std::string& libraryPlace)
+{
+    auto unknownType = [&]() -> const BlockSpec* {
+        for (const BlockSpec& block : model.blocks)
+            if (!table_.find(block.type))
+                return &block;
+        return nullptr;
+    };
+    if (unknownType() && !libraryLoaded_) {
+        AtPlace(libraryPlace, "", [&] {
+            const KRBlockLibrary library(libraryPath);
+            library.addPrototypesTo(table_);
+        });
+        libraryLoaded_ = true;
+    }
+    if (const BlockSpec* block = unknownType()) {
+        std::string known;
+        for (const std::string& name : table_.typeNames())
+            known += (known.empty() ? "" : ", ") + name;
+        throw ModelFileError(block->place + ".type",
+                             "unknown block type \"" + block->type + "\" (known: " + known + ")");
+    }
+}
+
+std::string BlockPathOf(const KRModel& model, const std::string& blockName)
+{
+    return model.name() + "/" + blockName;
+}
+
+std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRModel& model)
+{
+    AtPlace("stop", "", [&] { model.setTimes(description.startTime, description.stopTime); });
+    for (const BlockSpec& block : description.blocks) {
+        AtPlace(block.place, "", [&] { model.addBlock(block.type, block.name); });
+        for (const ParamSpec& param : block.params)
+            AtPlace(param.place, "", [&] { model.setParam(block.name, param.name, param.text); });
+    }
+    for (const LineSpec& line : description.signalLines)
+        for (const PortRef& to : line.to)
+            AtPlace(line.to.size() > 1 ? to.place : line.place, LineText(line.from, to), [&] {
+                model.addSignalLine(line.from.block, line.from.port, to.block, to.port);
+            });
+    for (const LineSpec& line : description.entityLines)
+        AtPlace(line.place, LineText(line.from, line.to.front()), [&] {
+            model.addEntityLine(line.from.block, line.from.port, line.to.front().block, line.to.front().port);
+        });
+
+    std::vector<LoggedSignal> signals;
+    for (std::size_t i = 0; i < description.logs.size(); ++i) {
+        const LogSpec& log = description.logs[i];
+        LoggedSignal signal{log.label, LoggerName(description, i), log.place};
+        AtPlace(log.place, "\"" + log.signal.text + "\"", [&] {
+            model.addBlock(kLoggerType, signal.loggerName);
+            model.addSignalLine(log.signal.block, log.signal.port, signal.loggerName, 0);
+        });
+        signals.push_back(std::move(signal));
+    }
+    for (const BlockSpec& block : description.blocks)
+        if (block.type == kLoggerType)
+            signals.push_back({block.name, block.name, block.place});
+    return signals;
+}
+
+}  // namespace hxrun

@@ -1,0 +1,63 @@
+// Turning a model description into a host model: the block types it needs, and the blocks,
+// dialog texts, lines and loggers. Every host error while building comes back as a
+// ModelFileError at the place of the part that caused it.
+#pragma once
+
+#include "ModelDescription.h"
+
+#include <korrin/kr_block_library.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class KRModel;
+
+namespace hxrun {
+
+// Where the block library comes from: the command line, else the model file (relative to its
+// folder), else HX_BLOCK_LIBRARY, else the library built with the runner.
+struct LibraryChoice {
+    std::string path;
+    std::string place;   // "library" when the model file chose it, else ""
+};
+LibraryChoice ChooseLibrary(const std::optional<std::string>& commandLine,
+                            const ModelDescription& model, const std::string& modelFolder);
+
+// The host's own block types, and the block library's once a model needs a type the host
+// lacks.
+class BlockTypes {
+public:
+    BlockTypes();
+
+    // Loads the library at path unless a type of the model is the host's or loaded already.
+    // ModelFileError at blocks[i].type for a type still unknown, and at libraryPlace (or for
+    // the whole file) when the library does not load.
+    void require(const ModelDescription& model, const std::string& libraryPath,
+                 const std::string& libraryPlace);
+
+    const KRPrototypeTable& table() const { return table_; }
+
+private:
+    KRPrototypeTable table_;   // prototypes not owned: the host's and the library's live on
+    bool libraryLoaded_ = false;
+};
+
+// A signal the run records: one of the file's logged signals, or a logger block it holds.
+struct LoggedSignal {
+    std::string label;
+    std::string loggerName;   // the "SignalLogger" block that records it
+    std::string place;        // "log[1]" or "blocks[4]"
+};
+
+// The logger block type the host offers; the runner adds one per logged signal.
+inline constexpr const char* kLoggerType = "SignalLogger";
+
+// Builds the blocks, their dialog texts, the lines and a logger for each logged signal;
+// returns every signal the run records, the file's logged ones first.
+std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRModel& model);
+
+// The path the host gives the block of that name in messages.
+std::string BlockPathOf(const KRModel& model, const std::string& blockName);
+
+}  // namespace hxrun

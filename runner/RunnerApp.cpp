@@ -1,0 +1,80 @@
+#include "RunnerApp.h"
+
+#include "ModelBuild.h"
+#include "ModelFile.h"
+#include "ModelRun.h"
+#include "RunReport.h"
+
+#include <korrin/kr_model.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace hxrun {
+
+namespace {
+
+// The whole file, or a ModelFileError for one that cannot be read.
+std::string ReadFile(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw ModelFileError("", "is a folder, not a model file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ModelFileError("", "cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw ModelFileError("", "cannot be read");
+    return text.str();
+}
+
+}  // namespace
+
+int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err)
+{
+    const std::string fileLabel = options.modelPath ? *options.modelPath : "(default model)";
+    ModelDescription description;
+    BlockTypes types;
+    std::unique_ptr<KRModel> model;
+    std::vector<LoggedSignal> signals;
+    try {
+        const std::string folder =
+            options.modelPath ? std::filesystem::path(*options.modelPath).parent_path().string() : "";
+        const std::string defaultName =
+            options.modelPath ? std::filesystem::path(*options.modelPath).stem().string() : "default";
+        description = ParseModelFile(options.modelPath ? ReadFile(*options.modelPath) : DefaultModelText(),
+                                     defaultName.empty() ? "model" : defaultName);
+        const LibraryChoice library = ChooseLibrary(options.library, description, folder);
+        types.require(description, library.path, library.place);
+        model = std::make_unique<KRModel>(types.table(), description.name);
+        signals = BuildModel(description, *model);
+    } catch (const ModelFileError& e) {
+        err << fileLabel << ": " << e.what() << "\n";
+        return kExitBadModel;
+    }
+
+    RunOutcome outcome;
+    {
+        ProgressLine progress(err, options.progressOnTerminal, description.startTime, description.stopTime);
+        outcome = RunModel(*model, description, signals, [&](double t) { progress.update(t); });
+    }
+    PrintSummary(out, description, outcome);
+
+    if (options.csvPath) {
+        std::ofstream csv(*options.csvPath, std::ios::binary);
+        if (csv)
+            WriteCsv(csv, outcome.signals);
+        csv.close();
+        if (!csv) {
+            err << *options.csvPath << ": cannot write the CSV file\n";
+            return kExitRunFailed;
+        }
+        out << "\nLogged signals written to " << *options.csvPath << "\n";
+    }
+    return outcome.failure ? kExitRunFailed : kExitOk;
+}
+
+}  // namespace hxrun

@@ -1,0 +1,41 @@
+// hx_run: simulates a model file in the stand-in host and prints a summary.
+#include "RunnerApp.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    CLI::App app("Simulates a model file (see runner/MODEL_FORMAT.md) in the stand-in host. "
+                 "Without a file it runs an embedded example model.",
+                 "hx_run");
+    std::string modelPath, library, csvPath;
+    app.add_option("model", modelPath, "the model file (JSON)");
+    app.add_option("--library", library, "the block library to load (a shared object)");
+    app.add_option("--csv", csvPath, "write the logged signals to this CSV file");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e);
+        return status == 0 ? hxrun::kExitOk : hxrun::kExitBadModel;
+    }
+
+    hxrun::RunnerOptions options;
+    if (!modelPath.empty())
+        options.modelPath = modelPath;
+    if (!library.empty())
+        options.library = library;
+    if (!csvPath.empty())
+        options.csvPath = csvPath;
+    options.progressOnTerminal = isatty(fileno(stderr)) != 0;
+    try {
+        return hxrun::RunRunner(options, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "hx_run: " << e.what() << "\n";
+        return hxrun::kExitRunFailed;
+    }
+}

@@ -1,0 +1,72 @@
+// The library's blocks placed in stand-in host models: the prototypes as the host's loader
+// registers them, and the host's edit-time sequence on one placed block.
+#pragma once
+
+#include "framework/HXBlock.h"
+#include "framework/RegisterBlocks.h"
+
+#include <korrin/kn_diagnostics.h>
+#include <korrin/kn_host_env_defaults.h>
+#include <korrin/kr_block_library.h>
+#include <korrin/kr_model.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace blocktest {
+
+inline const KRPrototypeTable& LibraryPrototypes()
+{
+    static const KRPrototypeTable table = [] {
+        knInstallDefaultHostFunctions();
+        KRPrototypeTable prototypes;
+        knAddHostBlockPrototypes(prototypes);
+        prototypes.addTable(RegisterBlocks(knGetBlockContext()));
+        return prototypes;
+    }();
+    return table;
+}
+
+// "identifier: message" of the first item the call raises; "" when it raises nothing.
+template <class Call>
+std::string RaisedItem(Call call)
+{
+    try {
+        call();
+    } catch (const knsvDiagnosticException& e) {
+        const knsvDiagnosticItem& item = e.diagnostic().items.at(0);
+        return item.identifier + ": " + item.message;
+    }
+    return {};
+}
+
+using DialogTexts = std::vector<std::pair<std::string, std::string>>;
+
+// One block of a type in a model of its own, its dialog set as the user would.
+class PlacedBlock {
+public:
+    PlacedBlock(const std::string& type, const DialogTexts& texts)
+        : model_(LibraryPrototypes()), block_(dynamic_cast<HXBlock&>(model_.addBlock(type, "b")))
+    {
+        for (const auto& [name, text] : texts)
+            model_.setParam("b", name, text);
+    }
+    // The host's sequence when it evaluates the dialog: evaluation, check and cache, applying.
+    std::string Evaluate()
+    {
+        return RaisedItem([&] {
+            block_.EvalDlgPrms(0);
+            block_.CheckPrmsAndCreateDlgPrmCache(0);
+            block_.UpdateStoredPrmValues();
+        });
+    }
+    void Set(const std::string& name, const std::string& text) { model_.setParam("b", name, text); }
+    HXBlock& Block() { return block_; }
+
+private:
+    KRModel model_;
+    HXBlock& block_;
+};
+
+}  // namespace blocktest

@@ -1,0 +1,193 @@
+// Every parameter check of the five blocks, failures and passes, as the host evaluates a
+// placed block's dialog.
+#include "library_models.h"
+
+#include "framework/HXBlockParams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace blocktest;
+
+namespace {
+
+struct CheckCase {
+    DialogTexts texts;     // changes to the defaults
+    std::string refusal;   // "identifier: message"; "" when the check passes
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    for (const auto& [name, text] : c.texts)
+        *os << name << "=" << text << " ";
+}
+
+class ParamCheckTest : public testing::TestWithParam<std::pair<const char*, CheckCase>> {};
+
+TEST_P(ParamCheckTest, RefusesExactlyWhatItShould)
+{
+    const auto& [type, check] = GetParam();
+    PlacedBlock placed(type, check.texts);
+    EXPECT_EQ(placed.Evaluate(), check.refusal);
+}
+
+std::vector<std::pair<const char*, CheckCase>> Cases(const char* type,
+                                                     std::vector<CheckCase> cases)
+{
+    std::vector<std::pair<const char*, CheckCase>> tagged;
+    for (CheckCase& c : cases)
+        tagged.emplace_back(type, std::move(c));
+    return tagged;
+}
+
+const std::string kGen = "Halvex:DES_MASK_Numeric: ";
+const std::string kPriority = kGen + "Invalid event priority";
+const std::string kPeriod = kGen + "Period must be a scalar real positive value.";
+const std::string kSeed = kGen + "Initial seed must be a scalar integer value.";
+const std::string kUniform = "Uniform";
+const std::string kExponential = "Exponential";
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeBasedEntityGen, ParamCheckTest,
+    testing::ValuesIn(Cases(
+        "TimeBasedEntityGen",
+        {
+            {{}, ""},
+            {{{"PriorityEntityGeneration", "1"}}, ""},
+            {{{"PriorityEntityGeneration", "2147483647"}}, ""},
+            {{{"PriorityEntityGeneration", "0"}}, kPriority},
+            {{{"PriorityEntityGeneration", "-3"}}, kPriority},
+            {{{"PriorityEntityGeneration", "2.5"}}, kPriority},
+            {{{"PriorityEntityGeneration", "NaN"}}, kPriority},
+            {{{"PriorityEntityGeneration", "Inf"}}, kPriority},
+            {{{"PriorityEntityGeneration", "[1 2]"}}, kPriority},
+            {{{"PriorityEntityGeneration", "[]"}}, kPriority},
+            {{{"PriorityEntityGeneration", "1+2i"}}, kPriority},
+            {{{"PriorityEntityGeneration", "2147483648"}}, kPriority},  // beyond 32 bits
+            {{{"PriorityEntityGeneration", "0"}, {"Period", "0"}}, kPriority},  // first check first
+            {{{"Period", "0.25"}}, ""},
+            {{{"Period", "Inf"}}, ""},
+            {{{"Period", "0"}}, kPeriod},
+            {{{"Period", "-1"}}, kPeriod},
+            {{{"Period", "NaN"}}, kPeriod},
+            {{{"Period", "[]"}}, kPeriod},
+            {{{"Period", "[1 2]"}}, kPeriod},
+            {{{"Period", "1i"}}, kPeriod},
+            {{{"InitialSeed", "0"}}, ""},
+            {{{"InitialSeed", "2147483647"}}, ""},
+            {{{"InitialSeed", "-1"}}, kSeed},
+            {{{"InitialSeed", "1.5"}}, kSeed},
+            {{{"InitialSeed", "Inf"}}, kSeed},
+            {{{"InitialSeed", "NaN"}}, kSeed},
+            {{{"InitialSeed", "[1 2]"}}, kSeed},
+            {{{"InitialSeed", "2147483648"}}, kGen + "Initial seed must be less than 2147483648."},
+            {{{"InitialSeed", "1e12"}}, kGen + "Initial seed must be less than 2147483648."},
+            {{{"Minimum", "-5"}}, ""},
+            {{{"Minimum", "[1 2]"}}, kGen + "Minimum must be a scalar real value."},
+            {{{"Minimum", "NaN"}}, kGen + "Minimum must be a scalar real value."},
+            {{{"Maximum", "1i"}}, kGen + "Maximum must be a scalar real value."},
+            {{{"Maximum", "[]"}}, kGen + "Maximum must be a scalar real value."},
+            {{{"Mean", "NaN"}}, kGen + "Mean must be a scalar real value."},
+            {{{"Mean", "'a'"}}, kGen + "Mean must be a scalar real value."},
+            // The uniform range, only when the dialog uses it.
+            {{{"Distribution", kUniform}, {"Minimum", "2"}, {"Maximum", "3"}}, ""},
+            {{{"Distribution", kUniform}, {"Minimum", "3"}, {"Maximum", "3"}}, ""},
+            {{{"Distribution", kUniform}, {"Minimum", "3"}, {"Maximum", "2"}},
+             kGen + "Minimum must be less than or equal to maximum for uniform distribution."},
+            {{{"Minimum", "3"}, {"Maximum", "2"}}, ""},
+            {{{"GenerateEntitiesUpon", "Intergeneration time from port t"},
+              {"Distribution", kUniform}, {"Minimum", "3"}, {"Maximum", "2"}},
+             ""},
+            // Ranges that draw 0 for ever or only values below 0.
+            {{{"Distribution", kUniform}, {"Minimum", "0"}, {"Maximum", "0"}},
+             kGen + "Maximum must be greater than 0 for uniform distribution."},
+            {{{"Distribution", kUniform}, {"Minimum", "-2"}, {"Maximum", "-1"}},
+             kGen + "Maximum must be greater than 0 for uniform distribution."},
+            {{{"Distribution", kExponential}, {"Mean", "0.5"}}, ""},
+            {{{"Distribution", kExponential}, {"Mean", "0"}},
+             kGen + "Mean must be greater than 0 for exponential distribution."},
+            {{{"Distribution", kExponential}, {"Mean", "-1"}},
+             kGen + "Mean must be greater than 0 for exponential distribution."},
+            {{{"Mean", "0"}}, ""},  // the constant period is used
+        })));
+
+const std::string kCapacity = "Halvex:QueueBlockError: Capacity should be between 1 and Inf";
+
+INSTANTIATE_TEST_SUITE_P(FIFOQueue, ParamCheckTest,
+                         testing::ValuesIn(Cases("FIFOQueue", {
+                                                                  {{}, ""},
+                                                                  {{{"Capacity", "1"}}, ""},
+                                                                  {{{"Capacity", "Inf"}}, ""},
+                                                                  {{{"Capacity", "0"}}, kCapacity},
+                                                                  {{{"Capacity", "2.5"}}, kCapacity},
+                                                                  {{{"Capacity", "-Inf"}}, kCapacity},
+                                                                  {{{"Capacity", "NaN"}}, kCapacity},
+                                                                  {{{"Capacity", "[]"}}, kCapacity},
+                                                                  {{{"Capacity", "[1 2]"}}, kCapacity},
+                                                                  {{{"Capacity", "1+1i"}}, kCapacity},
+                                                              })));
+
+const std::string kIsPriority = "HalvexDDv2:BlockError: Error in event priority";
+const std::string kIsService = "HalvexDDv2:BlockError: Error in service time";
+
+INSTANTIATE_TEST_SUITE_P(
+    InfiniteServer, ParamCheckTest,
+    testing::ValuesIn(Cases("InfiniteServer",
+                            {
+                                {{}, ""},
+                                {{{"ServiceTime", "0"}}, ""},
+                                {{{"ServiceTime", "Inf"}}, ""},
+                                {{{"ServiceTime", "-1"}}, kIsService},
+                                {{{"ServiceTime", "NaN"}}, kIsService},
+                                {{{"ServiceTime", "[]"}}, kIsService},
+                                {{{"ServiceTime", "[1 2]"}}, kIsService},
+                                {{{"ServiceTime", "2i"}}, kIsService},
+                                {{{"EventPriority", "1"}}, ""},
+                                {{{"EventPriority", "0"}}, kIsPriority},
+                                {{{"EventPriority", "1.5"}}, kIsPriority},
+                                {{{"EventPriority", "NaN"}}, kIsPriority},
+                                {{{"EventPriority", "2147483648"}}, kIsPriority},
+                                {{{"EventPriority", "0"}, {"ServiceTime", "-1"}}, kIsPriority},
+                            })));
+
+const std::string kServers = "TEMP_ERR_ID: Number of servers should be between 1 and Inf";
+const std::string kNsService = "TEMP_ERR_ID: Error in service time";
+const std::string kNsPriority = "TEMP_ERR_ID: Error in event priority";
+
+INSTANTIATE_TEST_SUITE_P(
+    NServer, ParamCheckTest,
+    testing::ValuesIn(Cases("NServer", {
+                                           {{}, ""},
+                                           {{{"NumberOfServers", "1"}}, ""},
+                                           {{{"NumberOfServers", "Inf"}}, ""},
+                                           {{{"NumberOfServers", "0"}}, kServers},
+                                           {{{"NumberOfServers", "1.5"}}, kServers},
+                                           {{{"NumberOfServers", "NaN"}}, kServers},
+                                           {{{"NumberOfServers", "[]"}}, kServers},
+                                           {{{"ServiceTime", "0"}}, ""},
+                                           {{{"ServiceTime", "-0.5"}}, kNsService},
+                                           {{{"ServiceTime", "[]"}}, kNsService},
+                                           {{{"EventPriority", "0"}}, kNsPriority},
+                                           {{{"EventPriority", "2147483648"}}, kNsPriority},
+                                           {{{"NumberOfServers", "0"}, {"ServiceTime", "-1"}}, kServers},
+                                           {{{"ServiceTime", "-1"}, {"EventPriority", "0"}}, kNsService},
+                                       })));
+
+INSTANTIATE_TEST_SUITE_P(EntitySink, ParamCheckTest,
+                         testing::ValuesIn(Cases("EntitySink", {
+                                                                   {{}, ""},
+                                                                   {{{"PathOpen", "off"}}, ""},
+                                                               })));
+
+// A failed check keeps the block's last good parameter set.
+TEST(ParamCheck, AFailedCheckKeepsTheLastGoodParameters)
+{
+    PlacedBlock placed("FIFOQueue", {{"Capacity", "3"}});
+    ASSERT_EQ(placed.Evaluate(), "");
+    placed.Set("Capacity", "0");
+    EXPECT_EQ(placed.Evaluate(), kCapacity);
+    EXPECT_EQ(placed.Block().GetParams()->GetDouble(0), 3.0);
+}
+
+}  // namespace

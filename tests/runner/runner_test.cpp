@@ -1,0 +1,245 @@
+#include "RunnerApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using hxrun::RunnerOptions;
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// A folder of its own for each test's model and CSV files.
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() /
+                  ("hx_runner_test_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string write(const std::string& fileName, const std::string& text)
+    {
+        const fs::path path = folder_ / fileName;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    static RunResult run(RunnerOptions options)
+    {
+        std::ostringstream out, err;
+        const int status = hxrun::RunRunner(options, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    RunResult runText(const std::string& text, std::optional<std::string> csv = std::nullopt)
+    {
+        RunnerOptions options;
+        options.modelPath = write("model.json", text);
+        options.csvPath = std::move(csv);
+        return run(options);
+    }
+
+    fs::path folder_;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The last value of each signal in a CSV of width-one signals.
+std::map<std::string, double> LastValues(const std::string& csv)
+{
+    std::map<std::string, double> last;
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);   // header
+    while (std::getline(lines, line)) {
+        const std::size_t first = line.find(','), second = line.find(',', first + 1);
+        last[line.substr(0, first)] = std::stod(line.substr(second + 1));
+    }
+    return last;
+}
+
+// The embedded M/D/1 model through the block library: every entity made is accounted for.
+TEST_F(RunnerTest, DefaultModelRunsWithoutArguments)
+{
+    RunnerOptions options;
+    options.csvPath = (folder_ / "default.csv").string();
+    const RunResult r = run(options);
+    ASSERT_EQ(r.status, hxrun::kExitOk) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("Model default: 9 blocks, from t = 0 to 100000\nM/D/1 queue: ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nSimulated to t = 100000 in "), std::string::npos) << r.out;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const std::map<std::string, double> last = LastValues(ReadAll(*options.csvPath));
+    ASSERT_EQ(last.size(), 5u);
+    // About 0.9 arrivals per unit of time; at most a handful still in the queue and server; the
+    // averages near the theory's 4.5 and 4.05 (the seed is fixed, the bounds are wide).
+    EXPECT_NEAR(last.at("generated"), 90000, 1000);
+    EXPECT_LE(last.at("generated") - last.at("served"), 40);
+    EXPECT_EQ(last.at("served"), last.at("arrived"));
+    EXPECT_NEAR(last.at("average wait in queue"), 4.5, 1.0);
+    EXPECT_NEAR(last.at("average queue length"), 4.05, 1.0);
+}
+
+// An entity every second from t = 0 into a queue of one before a server busy for 3: the first
+// is served until 3, the second waits, the third at t = 2 finds the queue full, and the
+// generator's response to blocking is an error.
+TEST_F(RunnerTest, SimulationErrorGivesIdentifierBlockPlaceAndTime)
+{
+    const RunResult r = runText(R"({
+        "name": "blocked", "stop": 20,
+        "blocks": [
+            {"name": "Gen", "type": "TimeBasedEntityGen", "params": {"Period": 1, "ResponseWhenBlocked": "Error"}},
+            {"name": "Queue", "type": "FIFOQueue", "params": {"Capacity": 1}},
+            {"name": "Server", "type": "NServer", "params": {"NumberOfServers": 1, "ServiceTime": 3}},
+            {"name": "Sink", "type": "EntitySink"}
+        ],
+        "entityLines": [{"from": "Gen:1", "to": "Queue:1"}, {"from": "Queue:1", "to": "Server:1"},
+                        {"from": "Server:1", "to": "Sink:1"}]
+    })");
+    EXPECT_EQ(r.status, hxrun::kExitRunFailed);
+    EXPECT_NE(r.out.find("Stopped by an error in the simulation phase"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nError Halvex:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  block: blocked/Gen (blocks[0] in the model file)\n  time: 2\n"), std::string::npos)
+        << r.out;
+}
+
+// A step from 0 to 1 at t = 2, sampled every second, through a gain of 2.5.
+TEST_F(RunnerTest, HostBlocksEndToEndWithCsv)
+{
+    const std::string csv = (folder_ / "out.csv").string();
+    const RunResult r = runText(R"({
+        "name": "steps", "stop": 4,
+        "blocks": [
+            {"name": "Step", "type": "Step", "params": {"Time": 2, "After": 1, "SampleTime": 1}},
+            {"name": "Gain", "type": "Gain", "params": {"Gain": "5/2"}},
+            {"name": "Logger", "type": "SignalLogger"}
+        ],
+        "signalLines": [{"from": "Step:1", "to": ["Gain:1"]}, {"from": "Gain:1", "to": "Logger:1"}],
+        "log": [{"signal": "Step:1", "name": "step, raw"}]
+    })", csv);
+    ASSERT_EQ(r.status, hxrun::kExitOk) << r.out << r.err;
+    EXPECT_NE(r.out.find("Model steps: 3 blocks, from t = 0 to 4"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Logger     2.5   at t = 4, 5 rows"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadAll(csv),
+              "signal,time,value\n"
+              "\"step, raw\",0,0\n\"step, raw\",1,0\n\"step, raw\",2,1\n\"step, raw\",3,1\n\"step, raw\",4,1\n"
+              "Logger,0,0\nLogger,1,0\nLogger,2,2.5\nLogger,3,2.5\nLogger,4,2.5\n");
+}
+
+TEST_F(RunnerTest, WideSignalsGetAColumnPerElement)
+{
+    const std::string csv = (folder_ / "wide.csv").string();
+    const RunResult r = runText(R"({
+        "stop": 1,
+        "blocks": [{"name": "C", "type": "Constant", "params": {"Value": "[1 -2.5 Inf]"}},
+                   {"name": "K", "type": "Constant", "params": {"Value": 7}}],
+        "log": ["C:1", "K:1"]
+    })", csv);
+    ASSERT_EQ(r.status, hxrun::kExitOk) << r.out << r.err;
+    EXPECT_NE(r.out.find("  C:1  [1 -2.5 Inf]   at t = 1, "), std::string::npos) << r.out;
+    const std::string text = ReadAll(csv);
+    EXPECT_EQ(text.rfind("signal,time,value1,value2,value3\nC:1,0,1,-2.5,Inf\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nK:1,0,7\n"), std::string::npos) << text;
+}
+
+// Texts that do not evaluate, or evaluate to something other than real numbers.
+TEST_F(RunnerTest, ParameterOfTheWrongKindNamesItsPlace)
+{
+    for (const char* gain : {"[1 2", "'abc'", "{1}", "1+2i"}) {
+        SCOPED_TRACE(gain);
+        const RunResult r = runText(R"({
+            "blocks": [{"name": "S", "type": "Step"}, {"name": "G", "type": "Gain", "params": {"Gain": ")" +
+                                    std::string(gain) + R"("}}],
+            "signalLines": [{"from": "S:1", "to": "G:1"}]
+        })");
+        EXPECT_EQ(r.status, hxrun::kExitRunFailed);
+        EXPECT_NE(r.out.find("error in the compile phase"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Error Korrin:"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("block: model/G (blocks[1].params.Gain in the model file)"), std::string::npos)
+            << r.out;
+    }
+}
+
+TEST_F(RunnerTest, CsvThatCannotBeWrittenFails)
+{
+    const RunResult r = runText(R"({"blocks": [{"name": "C", "type": "Constant"}], "log": ["C:1"]})",
+                                folder_.string());
+    EXPECT_EQ(r.status, hxrun::kExitRunFailed);
+    EXPECT_NE(r.err.find("cannot write the CSV file"), std::string::npos) << r.err;
+}
+
+struct BadModel {
+    const char* name;
+    std::string text;
+    const char* errPart;   // the file's place and what is wrong
+};
+
+// Every kind of unusable model file: a message naming the place, exit status 2, no run.
+TEST_F(RunnerTest, BadModelFilesNameThePlaceAndExitNonZero)
+{
+    const std::string twoBlocks = R"("blocks": [{"name": "S", "type": "Step"}, {"name": "G", "type": "Gain"}])";
+    const BadModel cases[] = {
+        {"not JSON", "{\"blocks\": [", "model.json: not JSON (line 1, column 13)"},
+        {"unknown block type", R"({"blocks": [{"name": "S", "type": "Step"}, {"name": "Q", "type": "NoSuchBlock"}]})",
+         "model.json: blocks[1].type: unknown block type \"NoSuchBlock\" (known: "},
+        {"unknown parameter", R"({"blocks": [{"name": "S", "type": "Step", "params": {"Capacity": 3}}]})",
+         "model.json: blocks[0].params.Capacity: "},
+        {"port out of range", "{" + twoBlocks + R"(, "signalLines": [{"from": "S:2", "to": "G:1"}]})",
+         "model.json: signalLines[0]: from \"S:2\" to \"G:1\": "},
+        {"fan-out port out of range", "{" + twoBlocks + R"(, "signalLines": [{"from": "S:1", "to": ["G:1", "G:5"]}]})",
+         "model.json: signalLines[0].to[1]: from \"S:1\" to \"G:5\": "},
+        {"port zero", "{" + twoBlocks + R"(, "signalLines": [{"from": "S:0", "to": "G:1"}]})",
+         "model.json: signalLines[0].from: bad port \"0\""},
+        {"input fed twice", "{" + twoBlocks + R"(, "signalLines": [{"from": "S:1", "to": "G:1"}, {"from": "S:1", "to": "G:1"}]})",
+         "model.json: signalLines[1]: "},
+        {"line to nowhere", "{" + twoBlocks + R"(, "signalLines": [{"from": "S:1", "to": "Nowhere:1"}]})",
+         "model.json: signalLines[0].to: the line goes nowhere"},
+        {"logged port out of range", "{" + twoBlocks + R"(, "log": ["G:4"]})", "model.json: log[0]: \"G:4\": "},
+        {"parameter of the wrong kind", R"({"blocks": [{"name": "G", "type": "Gain", "params": {"Gain": {"a": 1}}}]})",
+         "model.json: blocks[0].params.Gain: expected text, a number, or true or false, found an object"},
+        {"time of the wrong kind", "{" + twoBlocks + R"(, "stop": [10]})", "model.json: stop: expected a number"},
+        {"library that does not load",
+         R"({"library": "no-such-library.so", "blocks": [{"name": "Q", "type": "NoSuchBlock"}]})",
+         "model.json: library: "},
+    };
+    for (const BadModel& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = runText(c.text);
+        EXPECT_EQ(r.status, hxrun::kExitBadModel);
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST_F(RunnerTest, UnreadableModelFileExitsNonZero)
+{
+    for (const std::string& path : {(folder_ / "missing.json").string(), folder_.string()}) {
+        RunnerOptions options;
+        options.modelPath = path;
+        const RunResult r = run(options);
+        EXPECT_EQ(r.status, hxrun::kExitBadModel);
+        EXPECT_EQ(r.err.rfind(path + ": ", 0), 0u) << r.err;
+    }
+}
+
+}  // namespace
