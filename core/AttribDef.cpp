@@ -1,5 +1,7 @@
 #include "core/AttribDef.h"
 
+#include "core/EngineError.h"
+
 AttribDef::AttribDef(const std::string& name, int type, bool readOnly)
     : AttribDef(name, type, readOnly, PointeeRef<DesDataInfo>())
 {
@@ -8,6 +10,9 @@ AttribDef::AttribDef(const std::string& name, int type, bool readOnly)
 AttribDef::AttribDef(const std::string& name, int type, bool readOnly, PointeeRef<DesDataInfo> shape)
     : name_(name), type_(type), readOnly_(readOnly), shape_(std::move(shape))
 {
+    if (name_.empty())
+        RaiseEngineError("Halvex:EmptyAttributeName",
+                         "An attribute name is empty; every attribute needs a name.");
 }
 
 bool AttribDef::IsCompatible(const DesDataInfo&) const { return true; }

@@ -15,13 +15,15 @@
 
 class AttribDef : public Pointee {
 public:
+    // An empty name raises "Halvex:EmptyAttributeName": no block could name the attribute.
     AttribDef(const std::string& name, int type, bool readOnly);
     AttribDef& operator=(const AttribDef&) = delete;
 
     const std::string& GetName() const { return name_; }
     int GetType() const { return type_; }
-    // Also used to turn a definition into a search key.
+    // Also used to turn a definition into a search key, which takes the whole name.
     void SetName(const char* name) { name_ = name ? name : ""; }
+    void SetName(const std::string& name) { name_ = name; }
     bool IsReadOnly() const { return readOnly_; }
     // The description every value must match; null except for DesData definitions.
     const PointeeRef<DesDataInfo>& GetShape() const { return shape_; }

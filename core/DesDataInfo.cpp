@@ -1,8 +1,10 @@
 #include "core/DesDataInfo.h"
 
 #include "core/DataModelError.h"
+#include "core/EngineError.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <new>
 
@@ -33,6 +35,16 @@ std::unique_ptr<int[]> CopyDims(int width, int numDims, const int* dims)
 
 }  // namespace
 
+void DesDataInfo::CheckSize(int width, int complexity)
+{
+    const std::int64_t doubles = NumDoublesOf(width, complexity);
+    if (doubles > INT_MAX)
+        RaiseEngineError("Halvex:ValueTooLarge",
+                         "A complex value of width " + std::to_string(width) + " would hold " +
+                             std::to_string(doubles) + " doubles; a value holds at most " +
+                             std::to_string(INT_MAX) + ".");
+}
+
 DesDataInfo::DesDataInfo(int width)
     : width_(width), dataTypeId_(0), complexity_(0), frameness_(0), numDims_(width > 0 ? 1 : 0),
       dims_(CopyDims(width, numDims_, &width))
@@ -44,6 +56,7 @@ DesDataInfo::DesDataInfo(int width, int dataTypeId, int complexity, int framenes
     : width_(width), dataTypeId_(dataTypeId), complexity_(complexity), frameness_(frameness),
       numDims_(numDims), dims_(CopyDims(width, numDims, dims))
 {
+    CheckSize(width_, complexity_);
 }
 
 DesDataInfo::DesDataInfo(const DesDataInfo& other)
@@ -64,6 +77,7 @@ DesDataInfo& DesDataInfo::operator=(const DesDataInfo& other)
 void DesDataInfo::SetAll(int width, int dataTypeId, int complexity, int frameness, int numDims,
                          const int* dims)
 {
+    CheckSize(width, complexity);
     SetDims(width, numDims, dims);
     dataTypeId_ = dataTypeId;
     complexity_ = complexity;
@@ -72,6 +86,7 @@ void DesDataInfo::SetAll(int width, int dataTypeId, int complexity, int framenes
 
 void DesDataInfo::SetDims(int width, int numDims, const int* dims)
 {
+    CheckSize(width, complexity_);
     dims_ = CopyDims(width, numDims, dims);   // may raise; nothing changed then
     width_ = width;
     numDims_ = numDims;
@@ -97,11 +112,10 @@ void DesDataInfo::GetDimsInfo(DimsInfo_T& record) const
     record = {width_, numDims_, copy, nullptr};
 }
 
-int DesDataInfo::GetNumDoubles() const
+void DesDataInfo::SetComplexity(int complexity)
 {
-    if (width_ <= 0 || complexity_ < 0)
-        return 0;
-    return complexity_ == 1 ? width_ * 2 : width_;
+    CheckSize(width_, complexity);
+    complexity_ = complexity;
 }
 
 bool DesDataInfo::DimsAreOnesOrWidth() const

@@ -1,12 +1,16 @@
 // The description of a value: width, data type, complexity, frameness and dims. The dims array
 // exists only when the width is positive; a description of width 0 or less may still carry a
-// number of dims, and every reader treats it as having no dims.
+// number of dims, and every reader treats it as having no dims. A value's doubles are counted
+// and indexed in int, so a description of more (a complex width of 2^30 or more) raises
+// "Halvex:ValueTooLarge" when it is built or changed, and changes nothing then.
 #pragma once
 
 #include "core/Pointee.h"
 
 #include <korrin/kn_dims.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,7 +30,7 @@ public:
     void SetDims(const DesDataInfo& other);
     // Frees the dims and keeps the number of dims.
     void ClearDims() { dims_.reset(); }
-    void SetComplexity(int complexity) { complexity_ = complexity; }
+    void SetComplexity(int complexity);
     void SetFrameness(int frameness) { frameness_ = frameness; }
 
     int GetWidth() const { return width_; }
@@ -40,8 +44,11 @@ public:
     void GetDimsInfo(DimsInfo_T& record) const;
 
     // 0 without data (width <= 0 or complexity unknown); complex elements count two doubles.
-    int GetNumDoubles() const;
-    std::size_t GetByteSize() const { return static_cast<std::size_t>(GetNumDoubles()) * sizeof(double); }
+    int GetNumDoubles() const { return static_cast<int>(NumDoublesOf(width_, complexity_)); }
+    std::size_t GetByteSize() const
+    {
+        return static_cast<std::size_t>(NumDoublesOf(width_, complexity_)) * sizeof(double);
+    }
 
     bool IsWidthUnknown() const { return width_ == -1; }
     bool IsComplexityUnknown() const { return complexity_ == -1; }
@@ -64,6 +71,15 @@ public:
     std::string DescribeFrameness() const;
 
 private:
+    // In 64 bits, so that a complex width of 2^30 or more does not overflow.
+    static std::int64_t NumDoublesOf(int width, int complexity)
+    {
+        if (width <= 0 || complexity < 0)
+            return 0;
+        return complexity == 1 ? std::int64_t{width} * 2 : width;
+    }
+    // Raises unless a value of that width and complexity has at most INT_MAX doubles.
+    static void CheckSize(int width, int complexity);
     // Count of dims that can be read: 0 when there is no dims array.
     int ReadableDims() const { return dims_ ? numDims_ : 0; }
     // Every readable dim is 1 or the width (true without dims).

@@ -1,18 +1,32 @@
 #include "core/DesDataValue.h"
 
+#include "core/AddressSanitizer.h"
 #include "core/DataModelError.h"
 #include "core/DesDataPool.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
+// Under AddressSanitizer a buffer is a heap block of its own length, given back when released,
+// so that a use after release or beyond the length is seen; a pool element would hide both.
 double* TakeElement(std::size_t length, DesDataPool* pool)
 {
     if (!pool || length > pool->GetElementSize())
         ThrowDataModelError();
+    if constexpr (kAddressSanitizer)
+        return static_cast<double*>(Made(::operator new(length, std::nothrow)));
     return static_cast<double*>(pool->Allocate());
+}
+
+void GiveBack(double* element, DesDataPool* pool)
+{
+    if constexpr (kAddressSanitizer)
+        ::operator delete(element);
+    else
+        pool->Free(element);
 }
 
 }  // namespace
@@ -55,12 +69,12 @@ DesDataValue& DesDataValue::operator=(const DesDataValue& other)
     return *this;
 }
 
-DesDataValue::~DesDataValue() { pool_->Free(data_); }
+DesDataValue::~DesDataValue() { GiveBack(data_, pool_); }
 
 void DesDataValue::Reset(std::size_t length, const double* data, DesDataPool* pool)
 {
     double* fresh = TakeElement(length, pool);
-    pool_->Free(data_);
+    GiveBack(data_, pool_);
     data_ = fresh;
     length_ = length;
     pool_ = pool;

@@ -1,4 +1,5 @@
-// The buffer of a value: one element of a DesDataPool, returned to it on destruction.
+// The buffer of a value: one element of a DesDataPool, returned to it on destruction (under
+// AddressSanitizer a heap block of its own instead).
 #pragma once
 
 #include "core/Pointee.h"

@@ -1,6 +1,8 @@
 #include "core/DesEntity.h"
 
+#include "core/AddressSanitizer.h"
 #include "core/DataModelError.h"
+#include "core/EngineError.h"
 #include "core/EntityList.h"
 #include "core/RunningNumber.h"
 #include "framework/ZxOwned.h"
@@ -58,11 +60,17 @@ const zxArray* RequiredField(const zxArray* structArray, zxSize index, const cha
     return value;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycled = false;
-#else
-constexpr bool kRecycled = true;
-#endif
+// An empty type name is what a type not named yet has.
+const char* RequiredTypeName(const char* typeName)
+{
+    if (*typeName == '\0')
+        RaiseEngineError("Halvex:EmptyEntityTypeName",
+                         "An entity type name in the entity description is empty; every entity "
+                         "type needs a name.");
+    return typeName;
+}
+
+constexpr bool kRecycled = !kAddressSanitizer;
 
 // Never destroyed, so that entities deleted during static destruction still find them; what
 // they hold stays reachable and is not a leak.
@@ -154,7 +162,7 @@ DesEntity::DesEntity(EntityList* owner, EntityDef* type, const zxArray* descript
     if (type_->GetTypeName().empty()) {
         if (description == nullptr)
             ThrowDataModelError();
-        type_->SetTypeName(ReadTextField(description, 0, "Name").get());
+        type_->SetTypeName(RequiredTypeName(ReadTextField(description, 0, "Name").get()));
     }
     if (!keepName)
         Rename();
@@ -334,7 +342,8 @@ void DesEntity::AddChildEntity(const zxArray* entries, const char* typeName, zxS
     if (FindChildEntity(typeName) != nullptr)
         ThrowDataModelError();
     const zxArray* value = RequiredField(entries, index, "Value");
-    PointeeRef<EntityDef> type(new EntityDef(owner_, typeName, readOnly, isMutable, depth));
+    PointeeRef<EntityDef> type(
+        new EntityDef(owner_, RequiredTypeName(typeName), readOnly, isMutable, depth));
     children_.insert(std::make_unique<DesEntity>(owner_, type.Get(), value, true, 0, false));
 }
 
@@ -503,8 +512,11 @@ Attribute& DesEntity::SetOrCreate(const std::string& name, int type, Define defi
             prototype->AddAttribute(CreateAttribute(definition));
         attribute = FindOwnAttribute(name);  // this entity may be the prototype
         if (!attribute) {
-            attribute = CreateAttribute(definition);
-            AddAttribute(attribute);
+            // The reference returned must be to the attribute the set holds.
+            auto [held, inserted] = attributes_.insert(CreateAttribute(definition));
+            if (!inserted)
+                ThrowDataModelError();
+            attribute = *held;
         }
     }
     if (attribute->GetDefinition()->GetType() != type)
@@ -603,7 +615,7 @@ PointeeRef<TimerData> DesEntity::GetOrCreateTimer(const std::string& name)
 {
     PointeeRef<TimerData> timer = FindTimer(name, false);
     if (!timer) {
-        timer = NewTimer(name.c_str());
+        timer.Reset(new TimerData(name));  // the whole name, as the search key has it
         timers_.insert(timer);
     }
     return timer;

@@ -27,7 +27,8 @@ class DesEntity {
 public:
     // owner must not be null; type gets one more holder. Reads the description (may be null),
     // then, when the type has no name yet, takes the description's "Name" as its name; names
-    // the entity unless keepName.
+    // the entity unless keepName. An empty type name in the description (here or a child's)
+    // raises "Halvex:EmptyEntityTypeName".
     DesEntity(EntityList* owner, EntityDef* type, const zxArray* description, bool nested,
               int propagate, bool keepName);
     // Deep: children are copied, attributes and named timers cloned, the local timer copied.

@@ -5,6 +5,7 @@
 // (guarded by the engine benchmark, bench/engine_bench.cpp).
 #pragma once
 
+#include "core/AddressSanitizer.h"
 #include "core/CalendarLinks.h"
 #include "core/DesEntity.h"
 #include "core/EventCallback.h"
@@ -54,7 +55,7 @@ public:
     std::uint64_t GetSequenceNumber() const { return sequence_; }
 
     // Subclasses of other sizes (tests, blocks' own event kinds) use the heap, and so do
-    // sanitizer builds, so that a use after delete is still caught.
+    // AddressSanitizer builds, so that a use after delete is still caught.
     static void* operator new(std::size_t size)
     {
         return kPooled && size == sizeof(DesEvent) ? EventPool::Allocate() : ::operator new(size);
@@ -70,11 +71,7 @@ public:
 private:
     friend class EventCalendar;
 
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr bool kPooled = false;
-#else
-    static constexpr bool kPooled = true;
-#endif
+    static constexpr bool kPooled = !kAddressSanitizer;
     static inline std::uint64_t sequenceCounter_ = 1;  // process-wide, never reset
 
     // The tree walk reads the time and the child links, and on ties the priority and sequence

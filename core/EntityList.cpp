@@ -123,13 +123,13 @@ void EntityList::FreeReleased()
 
 const PointeeRef<AttribDef>& EntityList::SearchKeyDef(const std::string& name)
 {
-    keyDef_->SetName(name.c_str());
+    keyDef_->SetName(name);
     return keyDef_;
 }
 
 const PointeeRef<Attribute>& EntityList::SearchKeyAttribute(const std::string& name)
 {
-    keyDef_->SetName(name.c_str());
+    keyDef_->SetName(name);
     return keyAttribute_;
 }
 

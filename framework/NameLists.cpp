@@ -4,6 +4,30 @@
 
 #include <boost/tokenizer.hpp>
 
+namespace {
+
+// Labels are C strings: an item with a NUL in it is none of them, however it begins.
+bool FindOption(const EnumStrs& options, const std::string& item, unsigned int& value)
+{
+    return item.find('\0') == std::string::npos &&
+           utEnumStrs_string_to_EnumValue(&options, item.c_str(), &value);
+}
+
+// The item as a message can carry it: a NUL would end the message there.
+std::string Shown(const std::string& item)
+{
+    std::string shown;
+    for (char c : item) {
+        if (c == '\0')
+            shown += "\\0";
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+}  // namespace
+
 void SplitNameList(const std::string& text, std::vector<std::string>& names)
 {
     names.clear();
@@ -19,8 +43,8 @@ void SplitEnumNameList(const std::string& text, const EnumStrs& options,
     SplitNameList(text, names);
     std::vector<unsigned int> found(names.size(), 0);
     for (std::size_t k = 0; k < names.size(); ++k)
-        if (!utEnumStrs_string_to_EnumValue(&options, names[k].c_str(), &found[k])) {
-            const std::string message = "'" + names[k] + "' is not one of the options.";
+        if (!FindOption(options, names[k], found[k])) {
+            const std::string message = "'" + Shown(names[k]) + "' is not one of the options.";
             knsvThrowIExceptionFromDiagnostic(
                 knsvCreateDiagnosticFromIdAndMsg("Halvex:UnknownOption", message.c_str()), nullptr);
         }

@@ -257,15 +257,17 @@ bool KRSimulation::hasHit(const KRExecBlock& block) const
     return false;
 }
 
+// Discrete hits within the tolerance were passed by the step just run. A variable hit asked for
+// later than the step is never merged into it: its object's own tolerance may be finer than
+// the host's (a relative one is nothing at 0), so it could run nothing before that time.
 double KRSimulation::nextStepTime() const
 {
-    const double due = time_ + hitTolerance(time_);
     double next = infinity;
     for (const ModelSampleTime& st : sampleTimes_) {
         const double hit = st.kind == knSampleTimeKind::Variable ? st.variableOwner->varTsNextHitTime_
                            : st.kind == knSampleTimeKind::Discrete ? st.nextHit
                                                                    : infinity;
-        if (hit > due)
+        if (hit > time_)
             next = std::min(next, hit);
     }
     return next;

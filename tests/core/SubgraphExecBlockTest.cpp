@@ -93,14 +93,17 @@ public:
     {
         Record("Start");
         for (double delay : startEvents)
-            ScheduleEventAt(Clock() + delay, 0, &event_,
-                            eventsCarryEntities ? NewBlankEntity() : nullptr);
+            ScheduleAfter(delay, eventsCarryEntities ? NewBlankEntity() : nullptr);
     }
     void Terminate() override { log_.push_back(GetName() + ":Terminate"); }
     void Pause() override { log_.push_back(GetName() + ":Pause"); }
     void Continue() override { log_.push_back(GetName() + ":Continue"); }
 
     void ScheduleNow() { ScheduleEventNow(0, &event_, nullptr); }
+    void ScheduleAfter(double delay, DesEntity* entity = nullptr)
+    {
+        ScheduleEventAt(Clock() + delay, 0, &event_, entity);
+    }
 
 private:
     double Clock() const { return GetSubgraph()->GetCurrentTime(); }
@@ -321,6 +324,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NextHitCase{"NoEvents", {}, {0}}, NextHitCase{"EventAtTheStart", {0.0}, {0}},
                       NextHitCase{"EventsOutOfOrder", {3.0, 1.5}, {0, 1.5, 3}},
                       NextHitCase{"EventsAtOneTime", {2.0, 2.0}, {0, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ChainCase {
+    const char* name;
+    double start;               // of the run, which stops at 5
+    double first;               // the chain's first event, this long after the start
+    std::vector<double> clocks;  // the clock each event of the chain sees
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class EventJustAfterAStepTest : public SubgraphBlockTest,
+                                public ::testing::WithParamInterface<ChainCase> {};
+
+// The first event is due later than the start, but closer to it than the host's own hit
+// tolerance; each event schedules the next one 1 later.
+TEST_P(EventJustAfterAStepTest, GetsAStepOfItsOwnAndSoDoesTheChainItStarts)
+{
+    const ChainCase& c = GetParam();
+    KRSimulation sim(c.start, 5.0);
+    AddSubgraphBlock(sim);
+    ProbeBlock& chain = AddStartedMember("chain");
+    chain.startEvents = {c.first};
+    std::vector<double> clocks;
+    chain.onEvent = [&] {
+        clocks.push_back(Subgraph().GetCurrentTime());
+        chain.ScheduleAfter(1.0);
+    };
+    Link();
+    sim.run();
+    EXPECT_THAT(clocks, ElementsAreArray(c.clocks));
+}
+
+constexpr double kAfterHalf = 0.5 + 2e-14;  // beyond the run loop's tolerance at 0.5
+
+// An event due just beyond 5 runs at the stop time, within the run loop's tolerance.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventJustAfterAStepTest,
+    ::testing::Values(
+        ChainCase{"TinyAfterZero", 0.0, 1e-20, {1e-20, 1, 2, 3, 4, 5}},
+        ChainCase{"DenormalAfterZero", 0.0, 0x1p-1074, {0x1p-1074, 1, 2, 3, 4, 5}},
+        ChainCase{"WithinTheHostsToleranceOfZero", 0.0, 0x1p-48,
+                  {0x1p-48, 1 + 0x1p-48, 2 + 0x1p-48, 3 + 0x1p-48, 4 + 0x1p-48, 5}},
+        ChainCase{"WithinTheHostsToleranceOfOneHalf", 0.5, 2e-14,
+                  {kAfterHalf, kAfterHalf + 1, kAfterHalf + 1 + 1, kAfterHalf + 1 + 1 + 1,
+                   kAfterHalf + 1 + 1 + 1 + 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The model's sample times: the subgraph block's ZOH-continuous one, a rate of 1 and one of 2

@@ -1,4 +1,5 @@
-// Every failure of the data model is the host's memory-allocation diagnostic.
+// The data model's failures: the host's memory-allocation diagnostic, or for input a user must
+// mend, a diagnostic with an identifier of its own.
 #pragma once
 
 #include <korrin/kn_diagnostics.h>
@@ -9,15 +10,17 @@
 #include <gtest/gtest.h>
 
 
-#define EXPECT_DATA_MODEL_ERROR(statement)                                         \
+#define EXPECT_DIAGNOSTIC(statement, expectedIdentifier)                          \
     do {                                                                           \
         try {                                                                      \
             statement;                                                             \
-            ADD_FAILURE() << "no data model error from " #statement;               \
+            ADD_FAILURE() << "no diagnostic from " #statement;                     \
         } catch (const knsvDiagnosticException& e) {                               \
-            EXPECT_EQ(e.identifier(), knsvMemoryAllocationId) << #statement;       \
+            EXPECT_EQ(e.identifier(), expectedIdentifier) << #statement;           \
         }                                                                          \
     } while (0)
+
+#define EXPECT_DATA_MODEL_ERROR(statement) EXPECT_DIAGNOSTIC(statement, knsvMemoryAllocationId)
 
 
 // A real double array with the given dims holding 1, 2, 3, ...

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -35,6 +36,29 @@ TEST(DesDataInfo, NumberOfDoubles)
     EXPECT_EQ(Info(3, {3}, -1).GetNumDoubles(), 0);
     EXPECT_EQ(Info(0, {2, 0}).GetNumDoubles(), 0);
     EXPECT_EQ(Info(-1, {}).GetNumDoubles(), 0);
+}
+
+// A value's doubles are counted and indexed in int: a description of more is refused when it
+// is built or changed, and changes nothing then.
+TEST(DesDataInfo, DescriptionOfMoreDoublesThanAnIntCountsIsRefused)
+{
+    constexpr int kHalf = 1 << 30;
+    EXPECT_DIAGNOSTIC(Info(kHalf, {kHalf}, 1), "Halvex:ValueTooLarge");
+    EXPECT_DIAGNOSTIC(Info(INT_MAX, {INT_MAX}, 1), "Halvex:ValueTooLarge");
+    DesDataInfo real = Info(kHalf, {kHalf}, 0);
+    EXPECT_DIAGNOSTIC(real.SetComplexity(1), "Halvex:ValueTooLarge");
+    EXPECT_DIAGNOSTIC(real.SetAll(kHalf, 0, 1, 0, 1, &kHalf), "Halvex:ValueTooLarge");
+    EXPECT_EQ(real.GetComplexity(), 0);
+    DesDataInfo complex = Info(1, {1}, 1);
+    EXPECT_DIAGNOSTIC(complex.SetDims(kHalf, 1, &kHalf), "Halvex:ValueTooLarge");
+    EXPECT_EQ(complex.GetWidth(), 1);
+
+    // The largest ones: sizes in 64 bits.
+    EXPECT_EQ(real.GetByteSize(), std::size_t{1} << 33);
+    DesDataInfo widest = Info(kHalf - 1, {kHalf - 1}, 1);
+    EXPECT_EQ(widest.GetNumDoubles(), INT_MAX - 1);
+    EXPECT_EQ(widest.GetByteSize(), (std::size_t{INT_MAX} - 1) * 8);
+    EXPECT_EQ(Info(INT_MAX, {INT_MAX}, 0).GetByteSize(), std::size_t{INT_MAX} * 8);
 }
 
 TEST(DesDataInfo, NoDataKeepsNumberOfDimsButNoDims)

@@ -1,5 +1,6 @@
 #include "core/DesData.h"
 
+#include "core/AddressSanitizer.h"
 #include "data_model_error.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,8 @@ TEST(DesDataCopyOnWrite, SetDataOnSharedTakesAFreshBuffer)
 
 TEST(DesDataCopyOnWrite, BuffersReturnToTheirPool)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer builds take each buffer from the heap";
     DesData warm(*Shared(5), 0.0);
     const double* address = warm.GetData(0);
     warm = DesData();

@@ -1,5 +1,6 @@
 #include "core/DesDataValue.h"
 
+#include "core/AddressSanitizer.h"
 #include "core/DesDataPool.h"
 #include "data_model_error.h"
 
@@ -24,6 +25,8 @@ TEST_F(DesDataValueTest, CopyTakesItsOwnElement)
 
 TEST_F(DesDataValueTest, ElementGoesBackToThePool)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer builds take each buffer from the heap";
     double* element = nullptr;
     {
         DesDataValue a(24, &pool);
@@ -43,7 +46,9 @@ TEST_F(DesDataValueTest, ResetSwapsTheElement)
     EXPECT_NE(a.GetData(), old);
     EXPECT_EQ(a.GetData()[0], 7.0);
     DesDataValue next(24, &pool);
-    EXPECT_EQ(next.GetData(), old);   // the old element was freed first in line
+    if (!kAddressSanitizer) {  // the sanitizer build takes each buffer from the heap
+        EXPECT_EQ(next.GetData(), old);  // the old element was freed first in line
+    }
 }
 
 TEST_F(DesDataValueTest, AssignmentNeedsTheSameLength)

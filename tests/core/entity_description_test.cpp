@@ -93,6 +93,35 @@ TEST(EntityDescription, BadDescriptionsRaise)
     }
 }
 
+// No block can name an attribute without a name, and an empty type name is what a type not
+// named yet has (a child's type would take its description's Name instead).
+TEST(EntityDescription, EmptyNamesAreRefusedWithAMessageThatSaysSo)
+{
+    auto noEntries = [] { return zxCreateDoubleMatrix_730(0, 0, zxREAL); };
+    struct Case {
+        const char* name;
+        std::function<zxArray*()> description;
+        const char* identifier;
+    };
+    const Case cases[] = {
+        {"attribute", [] { return Description("T", Entries({{"", "double", Scalar(1)}})); },
+         "Halvex:EmptyAttributeName"},
+        {"entity type", [&] { return Description("", noEntries()); }, "Halvex:EmptyEntityTypeName"},
+        {"child type", [&] { return Description("T", Entries({{"", "DesEntity", Description("C", noEntries())}})); },
+         "Halvex:EmptyEntityTypeName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntityList list;
+        EXPECT_DIAGNOSTIC(Read(list, c.description()), c.identifier);
+    }
+
+    EntityList list;
+    Held entity(list.NewStandardEntity());
+    EXPECT_DIAGNOSTIC(entity->SetOrCreateAttributeDouble("", 1.0, false), "Halvex:EmptyAttributeName");
+    EXPECT_FALSE(entity->FindAttribDef("", true));
+}
+
 // Entries of level k: attribute A<k>, the child C<k> described one level deeper, attribute B<k>.
 zxArray* Chain(int level, int levels)
 {

@@ -82,6 +82,26 @@ TEST(EntityList, SetOrCreateOnAMutableTypeFillsTypePrototypeAndEntity)
     EXPECT_DATA_MODEL_ERROR(b->SetAttributeDesData("Missing", DesData(1.0)));
 }
 
+// Names are whole strings: one with an embedded NUL is neither its part before the NUL nor a
+// new name at every call.
+TEST(EntityList, NameWithAnEmbeddedNulIsOneName)
+{
+    EntityList list;
+    Held entity(list.NewStandardEntity());
+    const std::string withNul("a\0b", 3);
+    entity->SetOrCreateAttributeDesData(withNul, DesData(1.0), false);
+    entity->SetOrCreateAttributeDesData(withNul, DesData(2.0), false);
+    entity->SetOrCreateAttributeDouble("a", 3.0, false);
+    EXPECT_EQ(ValueOf(*entity, withNul), 2.0);
+    EXPECT_EQ(ValueOf(*entity, "a"), 3.0);
+    EXPECT_NE(entity->FindAttribDef(withNul, false), entity->FindAttribDef("a", false));
+
+    PointeeRef<TimerData> timer = entity->GetOrCreateTimer(withNul);
+    EXPECT_EQ(timer->Name(), withNul);
+    EXPECT_EQ(entity->GetOrCreateTimer(withNul), timer);
+    EXPECT_NE(entity->GetOrCreateTimer("a"), timer);
+}
+
 // A prototype of the non-mutable type "Part" with the DesData attribute Size = 1.
 class ReleasedEntitiesTest : public ::testing::Test {
 protected:

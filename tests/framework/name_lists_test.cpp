@@ -38,15 +38,32 @@ TEST(NameLists, EnumItemsBecomeOptionValues)
     EXPECT_EQ(values, (std::vector<unsigned int>{1, 2, 0}));
 }
 
+const EnumStr kWithEmptyEntries[] = {{"", 5}, {"On", 1}};
+const EnumStrs kWithEmpty{2, kWithEmptyEntries};
+
 TEST(NameLists, AnItemThatIsNoOptionRaisesAndChangesNothing)
 {
-    for (const char* text : {"On|Maybe", "On| Off"}) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        const EnumStrs& options;
+        std::string shown;  // in the message
+    };
+    const Case cases[] = {
+        {"On|Maybe", kStat, "'Maybe'"},
+        {"On| Off", kStat, "' Off'"},
+        {"On\0junk|Off"s, kStat, "'On\\0junk'"},  // the label before a NUL is not the item
+        {"\0"s, kWithEmpty, "'\\0'"},             // nor is a lone NUL the empty label
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
         std::vector<unsigned int> values{7};
         try {
-            SplitEnumNameList(text, kStat, values);
-            ADD_FAILURE() << "accepted " << text;
+            SplitEnumNameList(c.text, c.options, values);
+            ADD_FAILURE() << "accepted";
         } catch (const knsvDiagnosticException& e) {
             EXPECT_EQ(e.identifier(), "Halvex:UnknownOption");
+            EXPECT_NE(e.message().find(c.shown), std::string::npos) << e.message();
         }
         EXPECT_EQ(values, std::vector<unsigned int>{7});
     }

@@ -100,6 +100,20 @@ TEST_F(SimulationTest, VariableSampleTimeRunsAtTheTimesItAsksFor)
     EXPECT_THAT(log.timesOf("zoh:Output"), ElementsAre(0.0, 0.3, 1.7, 5.0));
 }
 
+// However little later than the step it is asked in, a variable hit gets a step of its own: its
+// object may run nothing before that time.
+TEST_F(SimulationTest, VariableHitJustAfterTheStepGetsAStepOfItsOwn)
+{
+    KRSimulation sim(0.0, 2.0);
+    std::vector<double> asks{1e-20, 0x1p-48, inf};
+    ToyBlock& block = add(sim, "var", {variable()});
+    block.onOutput = [&, next = size_t{0}](ToyBlock& b) mutable { b.setVarTsNextHitTime(asks[next++]); };
+    add(sim, "pace", {discrete(1.0)});
+    sim.run();
+    EXPECT_THAT(log.timesOf("var:Output"), ElementsAre(0.0, 1e-20, 0x1p-48));
+    EXPECT_THAT(log.timesOf("pace:Output"), ElementsAre(0.0, 1.0, 2.0));
+}
+
 TEST_F(SimulationTest, VariableHitIsUsedUpWhenTheBlockDoesNotAskAgain)
 {
     KRSimulation sim(0.0, 3.0);

@@ -12,7 +12,8 @@
 // time hits at every step, a discrete one at offset + n * period, a variable one at the time
 // its object last asked for; triggered objects run only when called. The next step is the
 // earliest next hit, and the last one is at the stop time. Hits within a relative 128 * 2^-52
-// of a step's time belong to that step, so rates that meet by rounding run together.
+// of a step's time belong to that step, so rates that meet by rounding run together; but a
+// variable hit asked for later than the step's time always gets a step of its own.
 //
 // The model's sample-time table: ZOH-continuous first, then the discrete rates by period and
 // offset, then one variable entry per object that has one; sample time k runs in task k unless
