@@ -438,8 +438,13 @@ void KRModel::tune(const std::string& blockName, const std::string& paramName, c
         b.EvalDlgPrms(1);
         b.CheckPrmsAndCreateDlgPrmCache(1);
     } catch (...) {
-        // The run goes on with the values it has.
+        // The run goes on with the values it has; the dialog shows them again.
         b.setGrPrmValue(index, previous);
+        try {
+            b.EvalDlgPrms(1);
+        } catch (const knsvDiagnosticException&) {
+            // The text was good when the block last took it; what failed is reported below.
+        }
         throw;
     }
     b.UpdateStoredPrmValues();

@@ -103,6 +103,8 @@ TEST_F(ModelTest, PausedRunTakesATunedGainFromTheNextStep)
     model.runUntil(1.5);
     EXPECT_TRUE(model.isPaused());
     EXPECT_EQ(model.currentTime(), 1.0);
+    EXPECT_EQ(raisedId([&] { model.tune("g", "Gain", "[1 2"); }), "Korrin:ParameterEvaluationError");
+    EXPECT_EQ(model.block("g").getGrPrmValue(0), "1");  // a refused text is not kept
     model.tune("g", "Gain", "10");
     model.simulate();
     EXPECT_EQ(valuesAt(model.loggedRows("log"), 0), (std::vector<double>{1, 1, 10, 10, 10}));
