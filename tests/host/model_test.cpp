@@ -248,6 +248,55 @@ TEST_F(ModelTest, BadParameterNamesTheBlockAndKeepsTheModelUncompiled)
     EXPECT_NE(message.find("'SampleTime' of 'o/d'"), std::string::npos) << message;
 }
 
+// Two logical outputs of which only the second is shown: it is graphical port 0.
+class HiddenFirstOutput : public KRBlock {
+public:
+    explicit HiddenFirstOutput(KRBlockContext* context) : KRBlock("HiddenFirstOutput", context)
+    {
+        setOptionBits(KROptionWord::PortLayout, KR_PORT_LAYOUT_LOGICAL_PORTS);
+        setGrNumOutputPorts(0);
+        RegLogicalOutPortAndSetGrOutPortOrder(0, 0);
+        RegLogicalOutPortAndSetGrOutPortOrder(1, 1);
+        finalizeLogicalIdxAndPrmPortIdx();
+        setLogicalOutPortShown(0, false);
+    }
+    KRBlock* Copy() const override { return new HiddenFirstOutput(*this); }
+    void InitOrCheckPreCompileData() override
+    {
+        setPreCompOutputPortDims(0, KrDims());
+        setPreCompNumSampleTimes(1);
+        setPreCompSampleTime(0, knGetTsZOHContinuous());
+    }
+    KRExecBlock* CreateExecutionBlock() override { return new Writer; }
+
+private:
+    struct Writer : KRExecBlock {
+        void Output() override { *static_cast<double*>(getOutputSignalPtr(0)) = 7.0; }
+    };
+};
+
+TEST(ModelHiddenPortTest, LinesNameLogicalPortsAndAHiddenOneReachesNothing)
+{
+    static HiddenFirstOutput* prototype = new HiddenFirstOutput(knGetBlockContext());
+    KRPrototypeTable table;
+    knAddHostBlockPrototypes(table);
+    table.add("HiddenFirstOutput", prototype);
+
+    KRModel shown(table, "s");
+    shown.addBlock("HiddenFirstOutput", "h");
+    shown.addBlock("SignalLogger", "log");
+    shown.addSignalLine("h", 1, "log", 0);
+    shown.setTimes(0.0, 0.0);
+    shown.simulate();
+    EXPECT_EQ(shown.loggedRows("log").at(0).values, (std::vector<double>{7.0}));
+
+    KRModel hidden(table, "x");
+    hidden.addBlock("HiddenFirstOutput", "h");
+    hidden.addBlock("SignalLogger", "log");
+    hidden.addSignalLine("h", 0, "log", 0);
+    EXPECT_EQ(raisedId([&] { hidden.compile(); }), "Korrin:LineToHiddenPort");
+}
+
 // A domain of the test's own with one entity port type each way.
 class EntityBlock : public DomainBlock {
 public:
