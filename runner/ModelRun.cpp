@@ -55,23 +55,26 @@ public:
             step();
             return true;
         } catch (const knsvDiagnosticException& e) {
-            const auto& items = e.diagnostic().items;
-            fail(name, items.empty() ? RunMessage{e.identifier(), e.message(), {}, {}}
-                                     : ToRunMessage(items.front(), model_, description_));
+            std::vector<RunMessage> errors;
+            for (const knsvDiagnosticItem& item : e.diagnostic().items)
+                errors.push_back(ToRunMessage(item, model_, description_));
+            if (errors.empty())
+                errors.push_back({e.identifier(), e.message(), {}, {}});
+            fail(name, std::move(errors));
         } catch (const std::bad_alloc&) {
-            fail(name, {"", "out of memory", {}, {}});
+            fail(name, {{"", "out of memory", {}, {}}});
         } catch (const std::exception& e) {
-            fail(name, {"", e.what(), {}, {}});
+            fail(name, {{"", e.what(), {}, {}}});
         }
         return false;
     }
 
 private:
-    void fail(const char* phaseName, RunMessage message)
+    void fail(const char* phaseName, std::vector<RunMessage> errors)
     {
         if (outcome_.failure)
             return;
-        RunFailure failure{phaseName, std::move(message), std::nullopt};
+        RunFailure failure{phaseName, std::move(errors), std::nullopt};
         if (std::string(phaseName) == "simulation")
             failure.time = model_.currentTime();
         outcome_.failure = std::move(failure);

@@ -24,7 +24,7 @@ struct RunMessage {
 
 struct RunFailure {
     std::string phase;                  // "compile", "link" or "simulation"
-    RunMessage error;
+    std::vector<RunMessage> errors;     // every item of the diagnostic, at least one
     std::optional<double> time;         // the step's time, for an error while simulating
 };
 

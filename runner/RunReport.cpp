@@ -115,7 +115,8 @@ void PrintSummary(std::ostream& out, const ModelDescription& description, const 
 
     if (outcome.failure) {
         out << "\n";
-        PrintMessage(out, "Error", outcome.failure->error);
+        for (const RunMessage& error : outcome.failure->errors)
+            PrintMessage(out, "Error", error);
         if (outcome.failure->time)
             out << "  time: " << NumberText(*outcome.failure->time) << "\n";
     }
