@@ -261,17 +261,31 @@ public:
         setLogicalOutPortShown(0, false);
     }
     KRBlock* Copy() const override { return new HiddenFirstOutput(*this); }
+    static int terminations() { return Writer::terminated; }
     void InitOrCheckPreCompileData() override
     {
         setPreCompOutputPortDims(0, KrDims());
         setPreCompNumSampleTimes(1);
         setPreCompSampleTime(0, knGetTsZOHContinuous());
     }
-    KRExecBlock* CreateExecutionBlock() override { return new Writer; }
+    KRExecBlock* CreateExecutionBlock() override { return new Writer(*this); }
 
 private:
+    // Writes 7, and fails the step at t = 2.
     struct Writer : KRExecBlock {
-        void Output() override { *static_cast<double*>(getOutputSignalPtr(0)) = 7.0; }
+        explicit Writer(const KRBlock& block) : block(block) {}
+        void Output() override
+        {
+            *static_cast<double*>(getOutputSignalPtr(0)) = 7.0;
+            if (getCurrentTime() == 2.0) {
+                const knBlockHandle handle = block.getHandle();
+                knsvThrowIExceptionFromDiagnostic(knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Test:Failed", "no"),
+                                                  nullptr);
+            }
+        }
+        void Terminate() override { ++terminated; }
+        const KRBlock& block;
+        static inline int terminated = 0;
     };
 };
 
@@ -295,6 +309,31 @@ TEST(ModelHiddenPortTest, LinesNameLogicalPortsAndAHiddenOneReachesNothing)
     hidden.addBlock("SignalLogger", "log");
     hidden.addSignalLine("h", 0, "log", 0);
     EXPECT_EQ(raisedId([&] { hidden.compile(); }), "Korrin:LineToHiddenPort");
+}
+
+TEST(ModelRunErrorTest, AnErrorInAStepEndsTheRunAtThatTimeNamingTheBlock)
+{
+    static HiddenFirstOutput* prototype = new HiddenFirstOutput(knGetBlockContext());
+    KRPrototypeTable table;
+    knAddHostBlockPrototypes(table);
+    table.add("HiddenFirstOutput", prototype);
+    KRModel model(table, "r");
+    model.addBlock("HiddenFirstOutput", "h");
+    model.addBlock("UnitDelay", "clock");
+    model.addSignalLine("h", 1, "clock", 0);
+    model.setTimes(0.0, 5.0);
+    const int terminated = HiddenFirstOutput::terminations();
+    try {
+        model.simulate();
+        FAIL() << "ran to the end";
+    } catch (const knsvDiagnosticException& e) {
+        EXPECT_EQ(e.identifier(), "Test:Failed");
+        EXPECT_EQ(model.blockPaths(e.diagnostic().items.at(0)), "r/h");
+    }
+    EXPECT_EQ(model.currentTime(), 2.0);
+    EXPECT_TRUE(model.isTerminated());
+    EXPECT_EQ(HiddenFirstOutput::terminations(), terminated + 1);  // terminated once, after the error
+    EXPECT_EQ(raisedId([&] { model.simulate(); }), "Korrin:SimulationTerminated");
 }
 
 // A domain of the test's own with one entity port type each way.
