@@ -7,6 +7,8 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace hxrun {
 
@@ -283,6 +285,29 @@ private:
     ModelDescription& model_;
 };
 
+// JSON lets an object name a key twice and keeps one of the values; a model file that does so
+// would lose a block's parameter without a word, so the reader refuses it.
+class DuplicateKeyCheck {
+public:
+    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed)
+    {
+        switch (event) {
+        case json::parse_event_t::object_start: keysOfOpenObjects_.emplace_back(); break;
+        case json::parse_event_t::object_end: keysOfOpenObjects_.pop_back(); break;
+        case json::parse_event_t::key:
+            if (!keysOfOpenObjects_.back().insert(parsed.get<std::string>()).second)
+                throw ModelFileError("", "the key \"" + parsed.get<std::string>() +
+                                             "\" appears twice in one object");
+            break;
+        default: break;
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::set<std::string>> keysOfOpenObjects_;   // innermost last
+};
+
 // "line 3, column 7" for a byte offset.
 std::string LineAndColumn(const std::string& text, std::size_t offset)
 {
@@ -305,7 +330,7 @@ ModelDescription ParseModelFile(const std::string& text, const std::string& defa
 {
     json root;
     try {
-        root = json::parse(text);
+        root = json::parse(text, DuplicateKeyCheck());
     } catch (const json::parse_error& e) {
         // The library's text starts with its own error number; what follows says what was wrong.
         const std::string what = e.what();
