@@ -80,7 +80,8 @@ std::string NumberText(double value)
 
 void PrintSummary(std::ostream& out, const ModelDescription& description, const RunOutcome& outcome)
 {
-    out << "Model " << description.name << ": " << description.blocks.size() << " blocks, from t = "
+    out << "Model " << description.name << ": " << description.blocks.size()
+        << (description.blocks.size() == 1 ? " block" : " blocks") << ", from t = "
         << NumberText(description.startTime) << " to " << NumberText(description.stopTime) << "\n";
     if (!description.description.empty())
         out << description.description << "\n";
