@@ -27,7 +27,7 @@ std::string TextOf(const char* text) { return text != nullptr ? text : ""; }
 
 KRPrmDesc::KRPrmDesc(const char* name, const char* secondName, int tabIdx, const char* tabName,
                      const KRStringOrId& prompt, int itemVersion, std::uint64_t attribs, const char* furtherText,
-                     const char* feature, int category, const void* /*bridge: this host has none*/)
+                     const char* feature, int category, const void* /*bridge*/)
     : name_(TextOf(name)), secondName_(TextOf(secondName)), tabIdx_(tabIdx), tabName_(TextOf(tabName)),
       prompt_(prompt), itemVersion_(itemVersion), attribs_(attribs), furtherText_(TextOf(furtherText)),
       feature_(TextOf(feature)), category_(category)
@@ -35,22 +35,6 @@ KRPrmDesc::KRPrmDesc(const char* name, const char* secondName, int tabIdx, const
 }
 
 KRPrmDesc::~KRPrmDesc() = default;
-
-KRBooleanPrmDesc::KRBooleanPrmDesc(const char* name, const char* secondName, int tabIdx, const char* tabName,
-                                   const KRStringOrId& prompt, int itemVersion, std::uint64_t attribs,
-                                   const char* furtherText, const char* feature, int category, const void* bridge)
-    : KRPrmDesc(name, secondName, tabIdx, tabName, prompt, itemVersion, attribs, furtherText, feature, category,
-                bridge)
-{
-}
-
-KRStringPrmDesc::KRStringPrmDesc(const char* name, const char* secondName, int tabIdx, const char* tabName,
-                                 const KRStringOrId& prompt, int itemVersion, std::uint64_t attribs,
-                                 const char* furtherText, const char* feature, int category, const void* bridge)
-    : KRPrmDesc(name, secondName, tabIdx, tabName, prompt, itemVersion, attribs, furtherText, feature, category,
-                bridge)
-{
-}
 
 KREnumStrPrmDesc::KREnumStrPrmDesc(const char* name, const char* secondName, int tabIdx, const char* tabName,
                                    const KRStringOrId& prompt, int itemVersion, std::uint64_t attribs,

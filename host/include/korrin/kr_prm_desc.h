@@ -65,7 +65,8 @@ public:
     // Popups only; null otherwise.
     virtual const EnumStrs* getEnumStrs() const { return nullptr; }
 
-protected:
+    // Arguments in the host's order; null texts are empty, and bridge is not used by this host.
+    // The class is abstract: only the derived descriptors below are made.
     KRPrmDesc(const char* name, const char* secondName, int tabIdx, const char* tabName,
               const KRStringOrId& prompt, int itemVersion, std::uint64_t attribs, const char* furtherText,
               const char* feature, int category, const void* bridge);
@@ -89,18 +90,14 @@ private:
 // A checkbox: its text is "on" or "off".
 class KRBooleanPrmDesc : public KRPrmDesc {
 public:
-    KRBooleanPrmDesc(const char* name, const char* secondName, int tabIdx, const char* tabName,
-                     const KRStringOrId& prompt, int itemVersion, std::uint64_t attribs, const char* furtherText,
-                     const char* feature, int category, const void* bridge);
+    using KRPrmDesc::KRPrmDesc;
     int getDerivedType() const override { return BooleanType; }
 };
 
 // An edit field: evaluated, kept as typed (Literal) or evaluated to a list (EvaluatedList).
 class KRStringPrmDesc : public KRPrmDesc {
 public:
-    KRStringPrmDesc(const char* name, const char* secondName, int tabIdx, const char* tabName,
-                    const KRStringOrId& prompt, int itemVersion, std::uint64_t attribs, const char* furtherText,
-                    const char* feature, int category, const void* bridge);
+    using KRPrmDesc::KRPrmDesc;
     int getDerivedType() const override { return StringType; }
 };
 
