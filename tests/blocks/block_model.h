@@ -3,7 +3,7 @@
 // numbers that a test may change during the run (tunable and live-read parameters).
 #pragma once
 
-#include "core/TableContext.h"
+#include "core/table_context.h"
 
 #include "core/DesEvent.h"
 #include "core/DesInport.h"

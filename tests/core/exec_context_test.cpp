@@ -1,4 +1,4 @@
-#include "TableContext.h"
+#include "table_context.h"
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesSignalInportEnvKR.h"

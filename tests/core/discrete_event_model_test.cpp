@@ -1,7 +1,7 @@
 // The discrete-event core as a whole: a generator, a queue, a single server and a sink written
 // here, their parameters and statistics made by the exec context's factories, stepped by the
 // host through the subgraph's host exec block.
-#include "TableContext.h"
+#include "table_context.h"
 
 #include "core/ControlAlgorithm.h"
 #include "core/HXSubgraphExecBlock.h"

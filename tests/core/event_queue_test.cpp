@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "engine_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "engine_test_support.h"
 
 #include "core/CreateExecBlockByType.h"
 #include "framework/HXFCSSExecBlock.h"

@@ -1,4 +1,4 @@
-#include "SignalTestSupport.h"
+#include "signal_test_support.h"
 
 #include "core/DesSignalInportEnvKR.h"
 #include "core/DesSignalOutportEnvKR.h"

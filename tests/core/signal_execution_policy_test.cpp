@@ -1,4 +1,4 @@
-#include "PolicyTestSupport.h"
+#include "policy_test_support.h"
 
 #include "core/SignalExecutionPolicy.h"
 

@@ -1,7 +1,7 @@
 // Blocks, sources and a host model shared by the policy tests.
 #pragma once
 
-#include "SignalTestSupport.h"
+#include "signal_test_support.h"
 
 #include "core/ControlPolicy.h"
 #include "core/InputControlPolicy.h"

@@ -3,7 +3,7 @@
 // binds ports to records of the generated code's storage.
 #pragma once
 
-#include "EngineTestSupport.h"
+#include "engine_test_support.h"
 
 #include "core/DesSignalInport.h"
 #include "core/DesSignalOutport.h"

@@ -3,7 +3,7 @@
 // the host's signal buffers, one per output, which the inputs on its line share.
 #pragma once
 
-#include "SignalTestSupport.h"
+#include "signal_test_support.h"
 
 #include <map>
 #include <utility>
