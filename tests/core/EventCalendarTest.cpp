@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{"TiedAroundTheSortedRunsLimit", 8, 6000, 3, 2, 2, 24}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Negative times, both zeros, the extremes and the infinities, all with tied priorities, in
-// fewer events than a sorted run holds and in a heap.
+// Negative times, both zeros (the later-made 0.0 has the smaller priority), the extremes and
+// the infinities, with tied priorities, in fewer events than a sorted run holds and in a heap.
 TEST(EventCalendar, RunsEveryKindOfTimeInEventOrder)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -128,7 +128,7 @@ TEST(EventCalendar, RunsEveryKindOfTimeInEventOrder)
         std::vector<std::unique_ptr<DesEvent>> events;
         for (std::size_t i = 0; i < count; ++i)
             events.push_back(std::make_unique<DesEvent>(times[i % times.size()],
-                                                        static_cast<int>(i % 3) - 1, nullptr,
+                                                        static_cast<int>(i % 4) - 1, nullptr,
                                                         nullptr));
         std::vector<DesEvent*> expected;
         for (const auto& event : events)
