@@ -243,4 +243,8 @@ inline void EventCalendar::EraseFirstOfHeap()
     while (kArity * hole + 1 < count)
         hole = FillFromEarliestChild(hole, fetchAhead);
     SiftUp(hole, last);
+    // One of the root's children runs after it, so theirs are fetched a whole event ahead.
+    if (fetchAhead)
+        for (std::size_t child = 1; child <= kArity; ++child)
+            __builtin_prefetch(entries_[child].event);
 }
