@@ -129,6 +129,6 @@ void BM_HoldPlainHeap(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_HoldEngine)->Arg(10)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_HoldPlainHeap)->Arg(10)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_HoldEngine)->Arg(10)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_HoldPlainHeap)->Arg(10)->Arg(1000)->Arg(100000)->Arg(1000000);
 HX_BENCH_RATIO(BM_HoldEngine, BM_HoldPlainHeap);

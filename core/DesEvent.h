@@ -6,7 +6,6 @@
 #pragma once
 
 #include "core/AddressSanitizer.h"
-#include "core/CalendarLinks.h"
 #include "core/DesEntity.h"
 #include "core/EventCallback.h"
 #include "core/EventPool.h"
@@ -69,16 +68,10 @@ public:
     }
 
 private:
-    friend class EventCalendar;
-
     static constexpr bool kPooled = !kAddressSanitizer;
     static inline std::uint64_t sequenceCounter_ = 1;  // process-wide, never reset
 
-    // The tree walk reads the time and the child links, and on ties the priority and sequence
-    // number: they come first, so that the time and both children share the slot's first 32
-    // bytes and a walk touches one cache line per event (guarded by bench/engine_bench.cpp).
     double time_;                    // when the event is due
-    CalendarLinks calendarLinks_;    // threads the event into at most one calendar
     std::int32_t priority_;          // smaller runs first at equal time
     std::int32_t instance_ = 0;      // per-run number; 0 until assigned
     std::uint64_t sequence_;         // creation order; 64 bits never wrap in practice

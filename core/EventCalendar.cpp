@@ -1,82 +1,46 @@
 #include "core/EventCalendar.h"
 
-// Inline so that the rebalancing below calls it directly rather than through the
-// shared library's symbol table.
-inline void EventCalendar::Rotate(DesEvent* top, int side)
+#include <algorithm>
+#include <new>
+
+namespace {
+constexpr std::size_t kInitialCapacity = 64;  // entries
+}  // namespace
+
+EventCalendar::EventCalendar()
 {
-    DesEvent* up = Links(top).child[!side];
-    DesEvent* inner = Links(up).child[side];
-    Links(top).child[!side] = inner;
-    if (inner != nullptr)
-        Links(inner).parent = top;
-    DesEvent* parent = Links(top).parent;
-    Links(up).parent = parent;
-    if (parent == nullptr)
-        root_ = up;
-    else
-        Links(parent).child[Links(parent).child[1] == top] = up;
-    Links(up).child[side] = top;
-    Links(top).parent = up;
+    Grow();
 }
 
-void EventCalendar::RebalanceAfterInsert(DesEvent* event, DesEvent* parent, DesEvent* grandparent)
+EventCalendar::~EventCalendar()
 {
-    // A red parent is not the root, so grandparent is set.
-    for (;;) {
-        const int side = Links(grandparent).child[1] == parent;
-        DesEvent* uncle = Links(grandparent).child[!side];
-        if (IsRed(uncle)) {
-            Links(parent).red = Links(uncle).red = false;
-            Links(grandparent).red = true;
-            event = grandparent;
-            parent = Links(event).parent;
-            if (!IsRed(parent))
-                break;
-            grandparent = Links(parent).parent;
-            continue;
-        }
-        if (Links(parent).child[!side] == event) {
-            Rotate(parent, side);
-            parent = event;
-        }
-        Links(parent).red = false;
-        Links(grandparent).red = true;
-        Rotate(grandparent, !side);
-        break;
-    }
-    Links(root_).red = false;
+    ::operator delete(entries_ - kLead, std::align_val_t{kBlockAlignment});
 }
 
-void EventCalendar::RebalanceLeftSpine(DesEvent* parent)
+void EventCalendar::MoveRunToStart()
 {
-    // shortSide is parent's left child; every node on the left spine is its parent's left child,
-    // so only the mirror case of the general rebalancing arises.
-    DesEvent* shortSide = nullptr;
-    while (shortSide != root_ && !IsRed(shortSide)) {
-        DesEvent* sibling = Links(parent).child[1];
-        if (Links(sibling).red) {
-            Links(sibling).red = false;
-            Links(parent).red = true;
-            Rotate(parent, 0);
-            sibling = Links(parent).child[1];
-        }
-        if (!IsRed(Links(sibling).child[0]) && !IsRed(Links(sibling).child[1])) {
-            Links(sibling).red = true;
-            shortSide = parent;
-            parent = Links(parent).parent;
-            continue;
-        }
-        if (!IsRed(Links(sibling).child[1])) {
-            Links(Links(sibling).child[0]).red = false;
-            Links(sibling).red = true;
-            Rotate(sibling, 1);
-            sibling = Links(parent).child[1];
-        }
-        Links(sibling).red = Links(parent).red;
-        Links(parent).red = false;
-        Links(Links(sibling).child[1]).red = false;
-        Rotate(parent, 0);
-        return;
+    Entry* const run = entries_ + first_;
+    std::copy(run, run + count_, entries_);
+    std::fill(entries_ + std::max(count_, first_), run + count_, kLatest);
+    first_ = 0;
+}
+
+void EventCalendar::BecomeSorted()
+{
+    std::sort(entries_, entries_ + count_, Earlier);
+    sorted_ = true;
+}
+
+void EventCalendar::Grow()
+{
+    const std::size_t capacity = capacity_ == 0 ? kInitialCapacity : 2 * capacity_;
+    void* block = ::operator new((kLead + capacity) * sizeof(Entry), std::align_val_t{kBlockAlignment});
+    Entry* entries = static_cast<Entry*>(block) + kLead;
+    std::fill(entries + count_, entries + capacity, kLatest);
+    if (entries_ != nullptr) {
+        std::copy(entries_, entries_ + count_, entries);
+        ::operator delete(entries_ - kLead, std::align_val_t{kBlockAlignment});
     }
-    Links(shortSide).red = false;
+    entries_ = entries;
+    capacity_ = capacity;
 }

@@ -9,7 +9,7 @@
 
 class EventPool {
 public:
-    static constexpr std::size_t kSlotSize = 96;      // bytes; at least sizeof(DesEvent)
+    static constexpr std::size_t kSlotSize = 64;      // bytes; at least sizeof(DesEvent): one cache line
     static constexpr std::size_t kSlotAlignment = 64;  // of each chunk: a cache line
 
     static void* Allocate()

@@ -59,13 +59,19 @@ public:
     EntityList* GetEntityList() const { return entityList_.get(); }
     void SetCurrentTime(double time) { time_ = time; }
     // Takes the event. One with a NaN time or without a callback would stall or crash the
-    // run loop: it is deleted with its entity and a host diagnostic is raised.
+    // run loop: it is deleted with its entity and a host diagnostic is raised. When the
+    // calendar cannot grow, the event is deleted too and the allocation failure propagates.
     void ScheduleEvent(DesEvent* event)
     {
         const EventCallback* callback = event->GetCallback();
         if (callback == nullptr || !callback->IsSet() || std::isnan(event->GetTime()))
             RefuseEvent(event);
-        calendar_.Insert(event);
+        try {
+            calendar_.Insert(event);
+        } catch (...) {
+            delete event;
+            throw;
+        }
     }
     // Runs, in calendar order, every event due by t within a relative tolerance; each event
     // leaves the calendar before its callback runs.

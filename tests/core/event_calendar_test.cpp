@@ -1,60 +1,54 @@
 #include "core/EventCalendar.h"
+#include "core/EventOrder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
 #include <vector>
 
-// Reads the tree through the calendar's friendship and checks every red-black invariant.
+// Reads the calendar through its friendship and checks its invariants with EventOrder on the
+// events themselves, not with the calendar's own comparison of the copied keys.
 class EventCalendarInspector {
 public:
-    static void ExpectValid(const EventCalendar& calendar)
+    using Calendar = EventCalendar;
+
+    static void ExpectValid(const Calendar& calendar)
     {
-        DesEvent* root = calendar.root_;
-        if (root == nullptr) {
-            EXPECT_EQ(calendar.leftmost_, nullptr);
-            EXPECT_EQ(calendar.count_, 0u);
-            return;
+        const std::size_t first = calendar.first_;
+        const std::size_t end = first + calendar.count_;
+        ASSERT_LE(end, calendar.capacity_);
+        if (calendar.sorted_) {
+            ASSERT_LE(calendar.count_, Calendar::kSortedLimit);
+        } else {
+            ASSERT_EQ(first, 0u);
+            ASSERT_LE(end + Calendar::kArity - 1, calendar.capacity_) << "no room for a whole group";
         }
-        EXPECT_FALSE(EventCalendar::Links(root).red) << "red root";
-        EXPECT_EQ(EventCalendar::Links(root).parent, nullptr);
-        Walk walk;
-        BlackHeight(root, walk);
-        EXPECT_EQ(walk.count, calendar.count_);
-        EXPECT_EQ(walk.first, calendar.leftmost_);
-    }
-
-private:
-    struct Walk {
-        std::size_t count = 0;
-        const DesEvent* first = nullptr;
-        const DesEvent* previous = nullptr;
-    };
-
-    // Also checks the links, the order in place and the colours below event.
-    static int BlackHeight(DesEvent* event, Walk& walk)
-    {
-        if (event == nullptr)
-            return 1;
-        const CalendarLinks& links = EventCalendar::Links(event);
-        for (DesEvent* child : links.child) {
-            if (child == nullptr)
+        std::set<const DesEvent*> seen;
+        for (std::size_t i = 0; i < calendar.capacity_; ++i) {
+            const Calendar::Entry& entry = calendar.entries_[i];
+            if (i < first || i >= end) {
+                ASSERT_EQ(entry.event, nullptr) << "an event outside the pending ones";
+                ASSERT_TRUE(entry.timeAndPriority == Calendar::kLatest.timeAndPriority);
                 continue;
-            EXPECT_EQ(EventCalendar::Links(child).parent, event) << "broken parent link";
-            EXPECT_FALSE(links.red && EventCalendar::Links(child).red) << "red under red";
+            }
+            const DesEvent* event = entry.event;
+            EXPECT_TRUE(seen.insert(event).second) << "an event twice";
+            const Calendar::Entry fresh = Calendar::EntryFor(entry.event);
+            EXPECT_TRUE(entry.timeAndPriority == fresh.timeAndPriority) << "stale key";
+            EXPECT_EQ(entry.sequence, fresh.sequence) << "stale key";
+            if (i == first)
+                continue;
+            if (calendar.sorted_)
+                EXPECT_TRUE(EventOrder{}(calendar.entries_[i - 1].event, event)) << "out of order";
+            else
+                EXPECT_FALSE(EventOrder{}(event, calendar.entries_[(i - 1) / Calendar::kArity].event))
+                    << "earlier than its parent";
         }
-        const int earlier = BlackHeight(links.child[0], walk);
-        if (walk.previous != nullptr)
-            EXPECT_TRUE(EventOrder{}(walk.previous, event)) << "out of order";
-        else
-            walk.first = event;
-        walk.previous = event;
-        ++walk.count;
-        const int later = BlackHeight(links.child[1], walk);
-        EXPECT_EQ(earlier, later) << "unequal black heights";
-        return earlier + (links.red ? 0 : 1);
     }
 };
 
@@ -67,6 +61,7 @@ struct RandomCase {
     int times;       // distinct due times drawn from; few make ties common
     int priorities;  // distinct priorities drawn from
     int insertWeight;  // of every 4 operations, on average, this many insert
+    std::size_t most = SIZE_MAX;  // pending events at which the next operation erases
 };
 
 class EventCalendarRandomTest : public ::testing::TestWithParam<RandomCase> {};
@@ -83,7 +78,8 @@ TEST_P(EventCalendarRandomTest, MatchesAnOrderedReferenceAndKeepsItsInvariants)
     std::multiset<DesEvent*, EventOrder> reference;
     EventCalendar calendar;
     for (int i = 0; i < c.operations; ++i) {
-        if (reference.empty() || operation(generator) < c.insertWeight) {
+        if (reference.empty() ||
+            (reference.size() < c.most && operation(generator) < c.insertWeight)) {
             events.push_back(std::make_unique<DesEvent>(time(generator), priority(generator),
                                                         nullptr, nullptr));
             calendar.Insert(events.back().get());
@@ -114,8 +110,44 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{"FewTimesAndPriorities", 3, 3000, 4, 3, 2},
                       RandomCase{"AllTied", 4, 2000, 1, 1, 3},
                       RandomCase{"TiedTimesManyPriorities", 5, 3000, 2, 9, 3},
-                      RandomCase{"MostlyErasing", 6, 3000, 16, 2, 1}),
+                      RandomCase{"MostlyErasing", 6, 3000, 16, 2, 1},
+                      // Many changes between a sorted run and a heap.
+                      RandomCase{"AroundTheSortedRunsLimit", 7, 6000, 1 << 30, 2, 2, 24},
+                      RandomCase{"TiedAroundTheSortedRunsLimit", 8, 6000, 3, 2, 2, 24}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Negative times, both zeros (the later-made 0.0 has the smaller priority), the extremes and
+// the infinities, with tied priorities, in fewer events than a sorted run holds and in a heap.
+TEST(EventCalendar, RunsEveryKindOfTimeInEventOrder)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double max = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const std::vector<double> times{inf, 1.0, -0.0, -max, tiny, 0.0, -inf, -1.5, max, -tiny};
+    for (const std::size_t count : {std::size_t{9}, std::size_t{120}}) {
+        std::vector<std::unique_ptr<DesEvent>> events;
+        for (std::size_t i = 0; i < count; ++i)
+            events.push_back(std::make_unique<DesEvent>(times[i % times.size()],
+                                                        static_cast<int>(i % 4) - 1, nullptr,
+                                                        nullptr));
+        std::vector<DesEvent*> expected;
+        for (const auto& event : events)
+            expected.push_back(event.get());
+        std::vector<DesEvent*> inserting = expected;
+        std::shuffle(inserting.begin(), inserting.end(), std::mt19937(count));
+        std::stable_sort(expected.begin(), expected.end(), EventOrder{});
+        EventCalendar calendar;
+        for (DesEvent* event : inserting)
+            calendar.Insert(event);
+        EventCalendarInspector::ExpectValid(calendar);
+        std::vector<DesEvent*> run;
+        while (!calendar.IsEmpty()) {
+            run.push_back(calendar.First());
+            calendar.EraseFirst();
+        }
+        EXPECT_EQ(run, expected) << count << " events";
+    }
+}
 
 // The hold model's pattern: each erased earliest event is followed by a later insert.
 TEST(EventCalendar, HoldPatternKeepsOrderAndInvariants)
