@@ -41,14 +41,20 @@ std::string HXBlockParams::GetString(int i) const { return Typed<std::string>(i)
 
 double HXBlockParams::GetDouble(int i) const { return FirstElement(i, NumericParam(i)); }
 
-DesData HXBlockParams::GetDesData(int i) const { return Typed<DesData>(i).GetValue(); }
+DesData HXBlockParams::GetDesData(int i) const { return NumericParam(i).GetValue(); }
 
 std::vector<DesData> HXBlockParams::GetDesDataVector(int i) const
 {
     return Typed<std::vector<DesData>>(i).GetValue();
 }
 
-const TypedBlockParam<DesData>& HXBlockParams::NumericParam(int i) const { return Typed<DesData>(i); }
+const TypedBlockParam<DesData>& HXBlockParams::NumericParam(int i) const
+{
+    const BlockParamBase* parameter = GetParam(i);
+    if (const auto* numeric = parameter ? parameter->AsNumeric() : nullptr)
+        return *numeric;
+    ThrowAccessError(i, parameter, std::string("is not ") + TypeName<DesData>());
+}
 
 double HXBlockParams::FirstElement(int i, const TypedBlockParam<DesData>& parameter) const
 {
