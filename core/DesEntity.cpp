@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -20,11 +21,7 @@ const char* const kLocalTimerName = "___Local_Timer__123-345";
 constexpr int kMaxEntryLevel = 8;  // entries deeper than this are not read
 
 // Process-wide, like the host's thread: entity names and the level of the entries being read.
-std::string& NamePrefix()
-{
-    static std::string prefix = "en";
-    return prefix;
-}
+constexpr std::string_view kNamePrefix = "en";
 // 64 bits: no run makes enough entities to wrap it, so names stay unique.
 std::uint64_t nameCounter = 1;
 int entryLevel = 0;
@@ -104,7 +101,6 @@ void SetColumn(zxArray* cells, zxSize column, zxArray* name, zxArray* value)
 void ResetEntityNaming()
 {
     nameCounter = 1;
-    NamePrefix() = "en";
 }
 
 TimerData* DesEntity::NewLocalTimer(const TimerData* copied)
@@ -171,7 +167,7 @@ DesEntity::DesEntity(EntityList* owner, EntityDef* type, const zxArray* descript
 DesEntity::DesEntity(const DesEntity& other)
     : owner_(other.owner_), type_(other.type_), nested_(other.nested_), ordinal_(other.ordinal_),
       propagate_(other.propagate_), localTimer_(NewLocalTimer(other.localTimer_.get())),
-      name_(other.name_), holder_(other.holder_)
+      name_(other.name_), nameNumber_(other.nameNumber_), holder_(other.holder_)
 {
     children_.reserve(other.children_.size());
     for (const auto& child : other.children_)
@@ -210,6 +206,7 @@ DesEntity& DesEntity::operator=(const DesEntity& other)
     propagate_ = other.propagate_;
     ordinal_ = other.ordinal_;
     name_ = other.name_;
+    nameNumber_ = other.nameNumber_;
     holder_ = other.holder_;
     *localTimer_ = *other.localTimer_;
     return *this;
@@ -347,26 +344,49 @@ void DesEntity::AddChildEntity(const zxArray* entries, const char* typeName, zxS
     children_.insert(std::make_unique<DesEntity>(owner_, type.Get(), value, true, 0, false));
 }
 
-std::string DesEntity::MakeUniqueName()
+std::uint64_t DesEntity::TakeNameNumber()
+{
+    const std::uint64_t number = nameCounter;
+    nameCounter = NextRunningNumber(nameCounter);
+    return number;
+}
+
+std::string DesEntity::FormatName(std::uint64_t number)
 {
     char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, nameCounter).ptr;
-    nameCounter = NextRunningNumber(nameCounter);
+    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     std::string name;
-    name.reserve(NamePrefix().size() + static_cast<std::size_t>(end - digits));
-    name.append(NamePrefix()).append(digits, static_cast<std::size_t>(end - digits));
+    name.reserve(kNamePrefix.size() + static_cast<std::size_t>(end - digits));
+    name.append(kNamePrefix).append(digits, static_cast<std::size_t>(end - digits));
     return name;
 }
+
+std::string DesEntity::MakeUniqueName() { return FormatName(TakeNameNumber()); }
 
 void DesEntity::SetName(const std::string& name)
 {
     name_ = name;
-    if (propagate_ != 0)
-        for (const auto& child : children_)
-            child->SetName(MakeUniqueName());
+    nameNumber_ = 0;
+    RenameChildren();
 }
 
-void DesEntity::Rename() { SetName(MakeUniqueName()); }
+void DesEntity::Rename()
+{
+    nameNumber_ = TakeNameNumber();
+    RenameChildren();
+}
+
+void DesEntity::RenameChildren()
+{
+    if (propagate_ != 0)
+        for (const auto& child : children_)
+            child->Rename();
+}
+
+std::string DesEntity::GetName() const
+{
+    return nameNumber_ != 0 ? FormatName(nameNumber_) : name_;
+}
 
 PointeeRef<Attribute> DesEntity::FindOwnAttribute(const std::string& name) const
 {

@@ -57,8 +57,10 @@ public:
     static std::string MakeUniqueName();
     // Also renames the children when the propagate flag is set.
     void SetName(const std::string& name);
+    // Takes the next unique name; its text is made only when asked for (every new entity is
+    // renamed, few are asked their name: guarded by bench/md1_bench.cpp).
     void Rename();
-    std::string GetName() const { return name_; }
+    std::string GetName() const;
     const PointeeRef<EntityDef>& GetEntityDef() const { return type_; }
     HXExecBlock* GetHolder() const { return holder_; }
     void SetHolder(HXExecBlock* block) { holder_ = block; }
@@ -143,6 +145,9 @@ private:
         boost::container::small_vector<PointeeRef<Attribute>, 4>>;
     using TimerSet = boost::container::flat_set<PointeeRef<TimerData>, TimerOrder>;
 
+    static std::uint64_t TakeNameNumber();
+    static std::string FormatName(std::uint64_t number);
+    void RenameChildren();
     // Replaces both sets with clones of the other's.
     void CloneAttributesAndTimers(const DesEntity& other);
     // A copy of copied, or a new idle local timer for null.
@@ -168,6 +173,7 @@ private:
     AttributeSet attributes_;           // one per name
     ChildSet children_;                 // owned; one per type name
     TimerSet timers_;                   // named timers, one per name
-    std::string name_ = "<none>";
+    std::string name_ = "<none>";      // the name while nameNumber_ is 0
+    std::uint64_t nameNumber_ = 0;      // else the name is the prefix followed by this number
     HXExecBlock* holder_ = nullptr;     // block that received the entity last; not owned
 };

@@ -5,9 +5,12 @@
 #include "core/DesData.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class HXBlock;
+template <class T>
+class TypedBlockParam;
 
 // The type codes equal the dialog definition kinds that make them.
 enum BlockParamTypeCode : int {
@@ -30,6 +33,9 @@ public:
     virtual void Inject(HXBlock* /*block*/) {}
     // Reads the value from text; the base reads nothing.
     virtual void Extract(const std::string& /*text*/) {}
+    // This parameter when it holds a value of doubles, else null. Numbers are read at every
+    // service and arrival (bench/md1_bench.cpp), where a dynamic_cast costs more than the read.
+    virtual const TypedBlockParam<DesData>* AsNumeric() const { return nullptr; }
 
     const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -58,6 +64,13 @@ template <class T>
 class TypedBlockParam : public BlockParamBase {
 public:
     const T& GetValue() const { return value_; }
+    const TypedBlockParam<DesData>* AsNumeric() const override
+    {
+        if constexpr (std::is_same_v<T, DesData>)
+            return this;
+        else
+            return nullptr;
+    }
 
 protected:
     TypedBlockParam() = default;

@@ -39,23 +39,28 @@ int HXBlockParams::GetInt(int i) const { return Typed<int>(i).GetValue(); }
 
 std::string HXBlockParams::GetString(int i) const { return Typed<std::string>(i).GetValue(); }
 
-double HXBlockParams::GetDouble(int i) const { return FirstElement(i); }
+double HXBlockParams::GetDouble(int i) const { return FirstElement(i, NumericParam(i)); }
 
-DesData HXBlockParams::GetDesData(int i) const { return Typed<DesData>(i).GetValue(); }
+DesData HXBlockParams::GetDesData(int i) const { return NumericParam(i).GetValue(); }
 
 std::vector<DesData> HXBlockParams::GetDesDataVector(int i) const
 {
     return Typed<std::vector<DesData>>(i).GetValue();
 }
 
-const BlockParamBase& HXBlockParams::NumericParam(int i) const { return Typed<DesData>(i); }
-
-double HXBlockParams::FirstElement(int i) const
+const TypedBlockParam<DesData>& HXBlockParams::NumericParam(int i) const
 {
-    const DesData& value = Typed<DesData>(i).GetValue();
-    const double* data = value.GetData(0);
+    const BlockParamBase* parameter = GetParam(i);
+    if (const auto* numeric = parameter ? parameter->AsNumeric() : nullptr)
+        return *numeric;
+    ThrowAccessError(i, parameter, std::string("is not ") + TypeName<DesData>());
+}
+
+double HXBlockParams::FirstElement(int i, const TypedBlockParam<DesData>& parameter) const
+{
+    const double* data = parameter.GetValue().GetData(0);
     if (!data)
-        ThrowAccessError(i, GetParam(i), "has no value");
+        ThrowAccessError(i, &parameter, "has no value");
     return *data;
 }
 

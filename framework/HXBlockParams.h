@@ -49,9 +49,9 @@ protected:
     template <class T>
     const TypedBlockParam<T>& Typed(int i) const;
     // Parameter i, which must hold a value of doubles (raises otherwise).
-    const BlockParamBase& NumericParam(int i) const;
-    // Element 0 of parameter i's value of doubles.
-    double FirstElement(int i) const;
+    const TypedBlockParam<DesData>& NumericParam(int i) const;
+    // Element 0 of the value of parameter i, which is parameter.
+    double FirstElement(int i, const TypedBlockParam<DesData>& parameter) const;
     void CloneParamsInto(HXBlockParams& copy) const;
 
 private:

@@ -2,13 +2,13 @@
 
 double HXBlockParamsExe::GetDouble(int i) const
 {
-    const BlockParamBase& parameter = NumericParam(i);
+    const TypedBlockParam<DesData>& parameter = NumericParam(i);
     if (parameter.IsTunable()) {
         auto bound = valuePointers_.find(parameter.GetRunTimeIndex());
         if (bound != valuePointers_.end())
             return *bound->second;
     }
-    return FirstElement(i);
+    return FirstElement(i, parameter);
 }
 
 void HXBlockParamsExe::BindValuePointer(int runTimeIndex, const double* value)

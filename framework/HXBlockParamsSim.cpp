@@ -54,11 +54,12 @@ HXBlockParams* HXBlockParamsSim::clone() const
 
 double HXBlockParamsSim::GetDouble(int i) const
 {
-    const BlockParamBase& parameter = NumericParam(i);
+    // Read at every service and arrival (bench/md1_bench.cpp): one type check, not two.
+    const TypedBlockParam<DesData>& parameter = NumericParam(i);
     if (parameter.IsTunable() && owner_ != nullptr && owner_->GetExecBlock() != nullptr) {
         const KRRunTimePrm* live = owner_->getRunTimePrm(parameter.GetRunTimeIndex());
         if (live != nullptr && live->getData() != nullptr)
             return live->getData()[0];
     }
-    return FirstElement(i);
+    return FirstElement(i, parameter);
 }
