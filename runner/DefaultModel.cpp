@@ -8,12 +8,12 @@ const char* DefaultModelText()
 {
     return R"({
   "name": "default",
-  "description": "M/D/1 queue: Poisson arrivals at rate lambda = 0.9 (exponential intergeneration times of mean 1/0.9), an unbounded FIFO queue, one server with constant service time 1 (mu = 1, rho = lambda/mu = 0.9), a sink.\nTheory (Pollaczek-Khinchine): average wait in the queue Wq = rho / (2 mu (1 - rho)) = 4.5; average queue length Lq = lambda Wq = 4.05.\nAt rho = 0.9 the estimates settle slowly: within some 15% after 100000 time units, closer over longer runs.",
+  "description": "M/D/1 queue: Poisson arrivals at rate lambda = 0.8 (exponential intergeneration times of mean 1/0.8), an unbounded FIFO queue, one server with constant service time 1 (mu = 1, rho = lambda/mu = 0.8), a sink.\nTheory (Pollaczek-Khinchine): average wait in the queue Wq = rho / (2 mu (1 - rho)) = 2; average queue length Lq = lambda Wq = 1.6.\nRuns of this length with other seeds scatter by about 3% around these values.",
   "start": 0,
-  "stop": 100000,
+  "stop": 400000,
   "blocks": [
     {"name": "Gen", "type": "TimeBasedEntityGen",
-     "params": {"Distribution": "Exponential", "Mean": "1/0.9", "StatNumberDeparted": "On"}},
+     "params": {"Distribution": "Exponential", "Mean": "1/0.8", "StatNumberDeparted": "On"}},
     {"name": "Queue", "type": "FIFOQueue",
      "params": {"Capacity": "Inf", "StatAverageWait": "On", "StatAverageQueueLength": "On"}},
     {"name": "Server", "type": "NServer",

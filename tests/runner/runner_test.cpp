@@ -86,18 +86,18 @@ TEST_F(RunnerTest, DefaultModelRunsWithoutArguments)
     options.csvPath = (folder_ / "default.csv").string();
     const RunResult r = run(options);
     ASSERT_EQ(r.status, hxrun::kExitOk) << r.out << r.err;
-    EXPECT_EQ(r.out.rfind("Model default: 9 blocks, from t = 0 to 100000\nM/D/1 queue: ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("\nSimulated to t = 100000 in "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("Model default: 9 blocks, from t = 0 to 400000\nM/D/1 queue: ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nSimulated to t = 400000 in "), std::string::npos) << r.out;
     EXPECT_TRUE(r.err.empty()) << r.err;
     const std::map<std::string, double> last = LastValues(ReadAll(*options.csvPath));
     ASSERT_EQ(last.size(), 5u);
-    // About 0.9 arrivals per unit of time; at most a handful still in the queue and server; the
-    // averages near the theory's 4.5 and 4.05 (the seed is fixed, the bounds are wide).
-    EXPECT_NEAR(last.at("generated"), 90000, 1000);
+    // About 0.8 arrivals per unit of time; at most a handful still in the queue and server; the
+    // averages near the theory's 2 and 1.6 (the seed is fixed, the bounds are wide).
+    EXPECT_NEAR(last.at("generated"), 320000, 2000);
     EXPECT_LE(last.at("generated") - last.at("served"), 40);
     EXPECT_EQ(last.at("served"), last.at("arrived"));
-    EXPECT_NEAR(last.at("average wait in queue"), 4.5, 1.0);
-    EXPECT_NEAR(last.at("average queue length"), 4.05, 1.0);
+    EXPECT_NEAR(last.at("average wait in queue"), 2.0, 0.2);
+    EXPECT_NEAR(last.at("average queue length"), 1.6, 0.2);
 }
 
 // An entity every second from t = 0 into a queue of one before a server busy for 3: the first
