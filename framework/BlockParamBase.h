@@ -5,12 +5,9 @@
 #include "core/DesData.h"
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 class HXBlock;
-template <class T>
-class TypedBlockParam;
 
 // The type codes equal the dialog definition kinds that make them.
 enum BlockParamTypeCode : int {
@@ -33,9 +30,11 @@ public:
     virtual void Inject(HXBlock* /*block*/) {}
     // Reads the value from text; the base reads nothing.
     virtual void Extract(const std::string& /*text*/) {}
-    // This parameter when it holds a value of doubles, else null. Numbers are read at every
-    // service and arrival (bench/md1_bench.cpp), where a dynamic_cast costs more than the read.
-    virtual const TypedBlockParam<DesData>* AsNumeric() const { return nullptr; }
+    // Which value type the parameter holds (ValueKind<T>), -1 for none. The set's getters
+    // compare it instead of a dynamic_cast, which compares type names across the library
+    // boundary and costs more than the read itself: numbers are read at every service and
+    // arrival (bench/md1_bench.cpp).
+    virtual int HeldValueKind() const { return -1; }
 
     const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -59,18 +58,21 @@ private:
     int typeCode_ = 0;       // BlockParamTypeCode
 };
 
+// One number for each value type a parameter can hold.
+template <class T>
+struct ValueKind;
+template <> struct ValueKind<bool> { static constexpr int value = 0; };
+template <> struct ValueKind<int> { static constexpr int value = 1; };
+template <> struct ValueKind<DesData> { static constexpr int value = 2; };
+template <> struct ValueKind<std::string> { static constexpr int value = 3; };
+template <> struct ValueKind<std::vector<DesData>> { static constexpr int value = 4; };
+
 // The value of a parameter of value type T, which the parameter set's getters read.
 template <class T>
 class TypedBlockParam : public BlockParamBase {
 public:
     const T& GetValue() const { return value_; }
-    const TypedBlockParam<DesData>* AsNumeric() const override
-    {
-        if constexpr (std::is_same_v<T, DesData>)
-            return this;
-        else
-            return nullptr;
-    }
+    int HeldValueKind() const override { return ValueKind<T>::value; }
 
 protected:
     TypedBlockParam() = default;

@@ -27,11 +27,13 @@ template <class T>
 const TypedBlockParam<T>& HXBlockParams::Typed(int i) const
 {
     const BlockParamBase* parameter = GetParam(i);
-    const auto* typed = dynamic_cast<const TypedBlockParam<T>*>(parameter);
-    if (!typed)
+    if (!parameter || parameter->HeldValueKind() != ValueKind<T>::value)
         ThrowAccessError(i, parameter, std::string("is not ") + TypeName<T>());
-    return *typed;
+    return static_cast<const TypedBlockParam<T>&>(*parameter);
 }
+
+// The sets for simulation and for the executable read numbers through it.
+template const TypedBlockParam<DesData>& HXBlockParams::Typed<DesData>(int) const;
 
 bool HXBlockParams::GetBool(int i) const { return Typed<bool>(i).GetValue(); }
 
@@ -39,21 +41,13 @@ int HXBlockParams::GetInt(int i) const { return Typed<int>(i).GetValue(); }
 
 std::string HXBlockParams::GetString(int i) const { return Typed<std::string>(i).GetValue(); }
 
-double HXBlockParams::GetDouble(int i) const { return FirstElement(i, NumericParam(i)); }
+double HXBlockParams::GetDouble(int i) const { return FirstElement(i, Typed<DesData>(i)); }
 
-DesData HXBlockParams::GetDesData(int i) const { return NumericParam(i).GetValue(); }
+DesData HXBlockParams::GetDesData(int i) const { return Typed<DesData>(i).GetValue(); }
 
 std::vector<DesData> HXBlockParams::GetDesDataVector(int i) const
 {
     return Typed<std::vector<DesData>>(i).GetValue();
-}
-
-const TypedBlockParam<DesData>& HXBlockParams::NumericParam(int i) const
-{
-    const BlockParamBase* parameter = GetParam(i);
-    if (const auto* numeric = parameter ? parameter->AsNumeric() : nullptr)
-        return *numeric;
-    ThrowAccessError(i, parameter, std::string("is not ") + TypeName<DesData>());
 }
 
 double HXBlockParams::FirstElement(int i, const TypedBlockParam<DesData>& parameter) const

@@ -48,8 +48,6 @@ protected:
     // Parameter i as a parameter of value type T; raises when it is not one.
     template <class T>
     const TypedBlockParam<T>& Typed(int i) const;
-    // Parameter i, which must hold a value of doubles (raises otherwise).
-    const TypedBlockParam<DesData>& NumericParam(int i) const;
     // Element 0 of the value of parameter i, which is parameter.
     double FirstElement(int i, const TypedBlockParam<DesData>& parameter) const;
     void CloneParamsInto(HXBlockParams& copy) const;

@@ -2,7 +2,7 @@
 
 double HXBlockParamsExe::GetDouble(int i) const
 {
-    const TypedBlockParam<DesData>& parameter = NumericParam(i);
+    const TypedBlockParam<DesData>& parameter = Typed<DesData>(i);
     if (parameter.IsTunable()) {
         auto bound = valuePointers_.find(parameter.GetRunTimeIndex());
         if (bound != valuePointers_.end())

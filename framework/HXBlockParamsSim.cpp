@@ -55,7 +55,7 @@ HXBlockParams* HXBlockParamsSim::clone() const
 double HXBlockParamsSim::GetDouble(int i) const
 {
     // Read at every service and arrival (bench/md1_bench.cpp): one type check, not two.
-    const TypedBlockParam<DesData>& parameter = NumericParam(i);
+    const TypedBlockParam<DesData>& parameter = Typed<DesData>(i);
     if (parameter.IsTunable() && owner_ != nullptr && owner_->GetExecBlock() != nullptr) {
         const KRRunTimePrm* live = owner_->getRunTimePrm(parameter.GetRunTimeIndex());
         if (live != nullptr && live->getData() != nullptr)
