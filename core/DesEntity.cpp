@@ -169,10 +169,14 @@ DesEntity::DesEntity(const DesEntity& other)
       propagate_(other.propagate_), localTimer_(NewLocalTimer(other.localTimer_.get())),
       name_(other.name_), nameNumber_(other.nameNumber_), holder_(other.holder_)
 {
-    children_.reserve(other.children_.size());
-    for (const auto& child : other.children_)
-        children_.insert(children_.end(), std::make_unique<DesEntity>(*child));
-    CloneAttributesAndTimers(other);
+    // Most entities are copies of a prototype without children, attributes or timers.
+    if (!other.children_.empty()) {
+        children_.reserve(other.children_.size());
+        for (const auto& child : other.children_)
+            children_.insert(children_.end(), std::make_unique<DesEntity>(*child));
+    }
+    if (!other.attributes_.empty() || !other.timers_.empty())
+        CloneAttributesAndTimers(other);
 }
 
 void DesEntity::CloneAttributesAndTimers(const DesEntity& other)

@@ -24,8 +24,15 @@ public:
     bool IsConnected() const { return connected_; }
 
     std::size_t GetNumPeers() const { return peerOwners_.size(); }
-    HXExecBlock* GetPeerOwner(std::size_t i) const;  // null when out of range
-    int GetPeerNumber(std::size_t i) const;          // -1 when out of range
+    // Inline: every entity move asks them.
+    HXExecBlock* GetPeerOwner(std::size_t i) const  // null when out of range
+    {
+        return i < peerOwners_.size() ? peerOwners_[i] : nullptr;
+    }
+    int GetPeerNumber(std::size_t i) const  // -1 when out of range
+    {
+        return i < peerNumbers_.size() ? peerNumbers_[i] : -1;
+    }
 
 protected:
     void SetOwner(HXExecBlock* owner) { owner_ = owner; }

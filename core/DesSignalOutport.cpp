@@ -28,7 +28,7 @@ void DesSignalOutport::KeepDestinations(const std::vector<DesSignalInport*>& des
     ConnectToPeers(destinations_, destinations);
 }
 
-void DesSignalOutport::UpdateDestinations(const double* value)
+void DesSignalOutport::UpdateEachDestination(const double* value)
 {
     for (DesSignalInport* destination : destinations_)
         destination->Update(value);

@@ -35,9 +35,16 @@ public:
 
 protected:
     void KeepDestinations(const std::vector<DesSignalInport*>& destinations);
-    void UpdateDestinations(const double* value);
+    // Inline: statistics publish every change, mostly to ports without destinations.
+    void UpdateDestinations(const double* value)
+    {
+        if (!destinations_.empty())
+            UpdateEachDestination(value);
+    }
 
 private:
+    void UpdateEachDestination(const double* value);
+
     OutputControlPolicy* policy_ = nullptr;       // not owned: the policy owns the port
     std::vector<DesSignalInport*> destinations_;  // not owned
 };

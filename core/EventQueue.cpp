@@ -1,65 +1,72 @@
 #include "core/EventQueue.h"
 
-#include <algorithm>
+#include <utility>
 
-EventQueue::EventQueue(double capacity) : capacity_(capacity), peek_(events_.end())
-{
-}
+namespace {
+constexpr std::size_t kFirstRingSize = 8;
+}  // namespace
+
+EventQueue::EventQueue(double capacity) : capacity_(capacity) {}
 
 std::size_t EventQueue::Push(DesEvent* event)
 {
-    if (!(capacity_ > static_cast<double>(events_.size())))
-        return events_.size();
-    if (spare_.empty()) {
-        events_.push_back(event);
-    } else {
-        spare_.front() = event;
-        events_.splice(events_.end(), spare_, spare_.begin());
-    }
+    if (!(capacity_ > static_cast<double>(count_)))
+        return count_;
+    if (count_ == slots_.size())
+        Grow();
+    At(count_++) = event;
     RefreshCache();
-    return events_.size();
-}
-
-DesEvent* EventQueue::Front() const
-{
-    return events_.empty() ? nullptr : events_.front();
+    return count_;
 }
 
 DesEvent* EventQueue::PopFront()
 {
-    if (events_.empty())
+    if (count_ == 0)
         return nullptr;
-    DesEvent* event = events_.front();
-    Retire(events_.begin());
+    DesEvent* event = slots_[head_];
+    head_ = (head_ + 1) & (slots_.size() - 1);
+    --count_;
     RefreshCache();
     return event;
 }
 
 bool EventQueue::Remove(const DesEvent* event)
 {
-    auto at = std::find(events_.begin(), events_.end(), event);
-    if (at == events_.end())
+    const Position at = Find(event);
+    if (at == End())
         return false;
-    Retire(at);
+    if (at < count_ / 2) {
+        for (Position i = at; i != 0; --i)
+            At(i) = At(i - 1);
+        head_ = (head_ + 1) & (slots_.size() - 1);
+    } else {
+        for (Position i = at; i + 1 < count_; ++i)
+            At(i) = At(i + 1);
+    }
+    --count_;
     RefreshCache();
     return true;
 }
 
 EventQueue::Position EventQueue::Find(const DesEvent* event) const
 {
-    return std::find(events_.begin(), events_.end(), event);
+    Position at = 0;
+    while (at != count_ && At(at) != event)
+        ++at;
+    return at;
 }
 
 void EventQueue::StepPeekCursor()
 {
-    if (peekRemaining_ == 0)
-        return;
-    ++peek_;
-    --peekRemaining_;
+    if (peek_ < count_)
+        ++peek_;
 }
 
-void EventQueue::RefreshCache()
+void EventQueue::Grow()
 {
-    peek_ = events_.begin();
-    peekRemaining_ = events_.size();
+    std::vector<DesEvent*> slots(slots_.empty() ? kFirstRingSize : 2 * slots_.size());
+    for (Position i = 0; i < count_; ++i)
+        slots[i] = At(i);
+    slots_ = std::move(slots);
+    head_ = 0;
 }

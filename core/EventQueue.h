@@ -1,19 +1,20 @@
 // The bounded first-in-first-out store of entity-carrying events that queue and server blocks
 // share with their statistics. It does not own its events: the block that stores one owns it.
 // A peek cursor lets downstream blocks walk the stored events; every change rewinds it.
-// Taken-out elements keep their list nodes for the next push, so a store that has reached its
-// working size allocates nothing per entity (guarded by bench/md1_bench.cpp).
+// The events sit in a ring that doubles when full and never shrinks, so a store that has
+// reached its working size allocates nothing per entity (guarded by bench/md1_bench.cpp).
+// Removal from the middle moves the shorter side of the ring by one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <vector>
 
 class DesEvent;
 
 class EventQueue {
 public:
-    using Position = std::list<DesEvent*>::const_iterator;
+    using Position = std::size_t;  // from the front; valid until the next change
 
     // capacity may be infinite; a NaN capacity stores nothing.
     explicit EventQueue(double capacity);
@@ -21,28 +22,33 @@ public:
     // Appends the event when there is room and returns the new count; when full it returns
     // the old count and the caller keeps the event.
     std::size_t Push(DesEvent* event);
-    DesEvent* Front() const;  // null when empty
-    DesEvent* PopFront();     // null when empty
+    DesEvent* Front() const { return count_ != 0 ? slots_[head_] : nullptr; }
+    DesEvent* PopFront();  // null when empty
     // Removes the first element holding the event; false when there is none.
     bool Remove(const DesEvent* event);
     Position Find(const DesEvent* event) const;  // End() when absent
-    Position End() const { return events_.end(); }
+    Position End() const { return count_; }
 
-    std::size_t GetCount() const { return events_.size(); }
+    std::size_t GetCount() const { return count_; }
     double GetCapacity() const { return capacity_; }
 
     // Peek cursor: the event a downstream peek gets next, or null past the end.
-    DesEvent* GetPeekEvent() const { return peekRemaining_ > 0 ? *peek_ : nullptr; }
-    std::uint64_t GetPeekRemaining() const { return peekRemaining_; }
+    DesEvent* GetPeekEvent() const { return peek_ < count_ ? At(peek_) : nullptr; }
+    std::uint64_t GetPeekRemaining() const { return count_ - peek_; }
     void StepPeekCursor();  // one element on; nothing past the end
-    void RefreshCache();    // rewinds the cursor to the front
+    void RefreshCache() { peek_ = 0; }  // rewinds the cursor to the front
 
 private:
-    double capacity_;                 // most events held
-    std::list<DesEvent*> events_;     // oldest first; not owned
-    std::list<DesEvent*> spare_;      // nodes of elements taken out, reused by Push
-    Position peek_;                   // next element a peek returns
-    std::uint64_t peekRemaining_ = 0; // elements from the cursor to the end
+    DesEvent*& At(Position position) { return slots_[(head_ + position) & (slots_.size() - 1)]; }
+    DesEvent* At(Position position) const
+    {
+        return slots_[(head_ + position) & (slots_.size() - 1)];
+    }
+    void Grow();
 
-    void Retire(std::list<DesEvent*>::iterator at) { spare_.splice(spare_.end(), events_, at); }
+    double capacity_;                // most events held
+    std::vector<DesEvent*> slots_;   // the ring; its size is zero or a power of two; not owned
+    std::size_t head_ = 0;           // slot of the oldest event
+    std::size_t count_ = 0;          // events held, oldest first from head_
+    Position peek_ = 0;              // next element a peek returns; count_ past the end
 };

@@ -37,7 +37,9 @@ TimerData::~TimerData() = default;
 
 void TimerData::TakeStateOf(const TimerData& other)
 {
-    name_ = other.name_;
+    // Local timers all share one name, which comparing confirms sooner than copying does.
+    if (name_ != other.name_)
+        name_ = other.name_;
     isSet_ = other.isSet_;
     isWarned_ = other.isWarned_;
     start_ = other.start_;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <random>
+
 using namespace enginetest;
 
 namespace {
@@ -99,6 +103,37 @@ TEST(EventQueue, PeekCursorStopsAtTheEnd)
     EXPECT_EQ(queue.GetPeekRemaining(), 0u);
     queue.RefreshCache();
     EXPECT_EQ(queue.GetPeekEvent(), Fake(1));
+}
+
+// Pushes, pops and removals from every position, across the ring's end and its growth, keep
+// the order a plain sequence keeps.
+TEST(EventQueue, KeepsOrderThroughWrapGrowthAndRemovals)
+{
+    EventQueue queue(kInf);
+    std::deque<DesEvent*> reference;
+    std::mt19937 random(7);
+    std::uintptr_t next = 1;
+    for (int step = 0; step < 20000; ++step) {
+        const unsigned choice = random() % 8;
+        if (choice < 4 || reference.empty()) {
+            queue.Push(Fake(next));
+            reference.push_back(Fake(next++));
+        } else if (choice < 6) {
+            EXPECT_EQ(queue.PopFront(), reference.front());
+            reference.pop_front();
+        } else {
+            const std::size_t at = random() % reference.size();
+            EXPECT_TRUE(queue.Remove(reference[at]));
+            reference.erase(reference.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        ASSERT_EQ(queue.GetCount(), reference.size());
+        ASSERT_EQ(queue.Front(), reference.empty() ? nullptr : reference.front());
+    }
+    for (DesEvent* event : reference) {
+        EXPECT_EQ(queue.GetPeekEvent(), event);
+        queue.StepPeekCursor();
+    }
+    EXPECT_EQ(queue.GetPeekEvent(), nullptr);
 }
 
 }  // namespace
