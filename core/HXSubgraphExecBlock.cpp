@@ -102,8 +102,11 @@ void HXSubgraphExecBlock::Output()
 {
     SetClockToHostTime();
     RunFirstHitWork();
-    subgraph_->LatchInputs();
-    PropagateSampledInputs();
+    // Many subgraphs take no data from the host, and this runs at every step.
+    if (numDataInputs_ != 0) {
+        subgraph_->LatchInputs();
+        PropagateSampledInputs();
+    }
     subgraph_->RunEventsUntil(subgraph_->GetCurrentTime());
     setVarTsNextHitTime(subgraph_->GetNextEventTime());
 }

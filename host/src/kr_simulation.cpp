@@ -208,6 +208,7 @@ void KRSimulation::runSteps()
 void KRSimulation::runStep()
 {
     const double due = time_ + hitTolerance(time_);
+    bool discreteHit = false;
     for (size_t k = 0; k < sampleTimes_.size(); ++k) {
         const ModelSampleTime& st = sampleTimes_[k];
         switch (st.kind) {
@@ -218,7 +219,10 @@ void KRSimulation::runStep()
             if (taskHit_[k])
                 st.variableOwner->varTsNextHitTime_ = infinity;
             break;
-        default: taskHit_[k] = st.nextHit <= due; break;
+        default:
+            taskHit_[k] = st.nextHit <= due;
+            discreteHit |= st.kind == knSampleTimeKind::Discrete && taskHit_[k];
+            break;
         }
     }
     hitBlocks_.clear();
@@ -229,6 +233,12 @@ void KRSimulation::runStep()
         block->Output();
     for (KRExecBlock* block : hitBlocks_)
         block->Update();
+    if (discreteHit)
+        advanceDiscreteHits(due);
+}
+
+void KRSimulation::advanceDiscreteHits(double due)
+{
     for (ModelSampleTime& st : sampleTimes_) {
         if (st.kind != knSampleTimeKind::Discrete)
             continue;
@@ -247,14 +257,6 @@ void KRSimulation::runStep()
             st.nextHit = st.ts.offset + st.hitCount * st.ts.period;
         }
     }
-}
-
-bool KRSimulation::hasHit(const KRExecBlock& block) const
-{
-    for (int idx : block.sampleTimeIdx_)
-        if (idx >= 0 && taskHit_[idx])
-            return true;
-    return false;
 }
 
 // Discrete hits within the tolerance were passed by the step just run. A variable hit asked for

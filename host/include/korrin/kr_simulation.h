@@ -91,7 +91,15 @@ private:
     void checkSampleTimeIdx(int sampleTimeIdx) const;  // raises "Korrin:IndexOutOfRange"
     void runSteps();
     void runStep();
-    bool hasHit(const KRExecBlock& block) const;
+    // Moves every discrete sample time hit by the step at due to its next hit.
+    void advanceDiscreteHits(double due);
+    bool hasHit(const KRExecBlock& block) const
+    {
+        for (int idx : block.sampleTimeIdx_)
+            if (idx >= 0 && taskHit_[idx])
+                return true;
+        return false;
+    }
     double nextStepTime() const;
     template <class Operation>
     void forEachBlock(Operation operation);
