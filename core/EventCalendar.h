@@ -76,6 +76,14 @@ private:
     static constexpr Entry kLatest{~Wide{0}, ~std::uint64_t{0}, nullptr};
 
     static Entry EntryFor(DesEvent* event);
+    // Word by word: the entry was just made in words, and copying it in wider parts from
+    // where they were stored would stall on store forwarding.
+    static void Place(Entry& slot, const Entry& entry)
+    {
+        slot.timeAndPriority = entry.timeAndPriority;
+        slot.sequence = entry.sequence;
+        slot.event = entry.event;
+    }
     static std::uint64_t TimeKey(const Entry& entry) { return entry.timeAndPriority >> 64; }
     // EventOrder on the keys. Ties in time are the exception, so the time keys alone mostly
     // decide, with one compare and a well-predicted branch instead of the whole key's
@@ -171,7 +179,7 @@ inline void EventCalendar::InsertSorted(const Entry& entry)
     std::size_t at = first_ + count_++;
     for (; at != first_ && Earlier(entry, entries_[at - 1]); --at)
         entries_[at] = entries_[at - 1];
-    entries_[at] = entry;
+    Place(entries_[at], entry);
 }
 
 inline void EventCalendar::EraseFirstOfRun()
