@@ -17,9 +17,9 @@ public:
 
     static void* Allocate()
     {
-        ++live_;
         if (free_ == nullptr) [[unlikely]]
             return AllocateUnused();
+        ++live_;
         FreeSlot* slot = free_;
         free_ = slot->next;
         return slot;
@@ -45,7 +45,8 @@ private:
         Chunk* next;
         std::byte* end;
     };
-    // The next slot no event has held since the last start over, from a new chunk if need be.
+    // The next slot no event has held since the last start over, from a new chunk if need be;
+    // counts it once it has one.
     static void* AllocateUnused();
     static void StartOver();
 
