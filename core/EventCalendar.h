@@ -54,9 +54,7 @@ private:
 
     using Wide = unsigned __int128;
     // An event's key, read as one unsigned number: time, priority, sequence number and the
-    // complement of the address, from the most significant part down. Comparing two is then a
-    // borrow chain without branches; when many events share a time, which way a comparison
-    // goes is unpredictable.
+    // complement of the address, from the most significant part down.
     struct Entry {
         Wide timeAndPriority;    // the upper half: time key above priority key, shifted left by one
         std::uint64_t sequence;  // the lower half, with the address below it
@@ -78,8 +76,27 @@ private:
     static constexpr Entry kLatest{~Wide{0}, ~std::uint64_t{0}, nullptr};
 
     static Entry EntryFor(DesEvent* event);
-    // EventOrder on the keys.
+    // Word by word: the entry was just made in words, and copying it in wider parts from
+    // where they were stored would stall on store forwarding.
+    static void Place(Entry& slot, const Entry& entry)
+    {
+        slot.timeAndPriority = entry.timeAndPriority;
+        slot.sequence = entry.sequence;
+        slot.event = entry.event;
+    }
+    static std::uint64_t TimeKey(const Entry& entry) { return entry.timeAndPriority >> 64; }
+    // EventOrder on the keys. Ties in time are the exception, so the time keys alone mostly
+    // decide, with one compare and a well-predicted branch instead of the whole key's
+    // borrow chain.
     static bool Earlier(const Entry& a, const Entry& b)
+    {
+        if (TimeKey(a) != TimeKey(b)) [[likely]]
+            return TimeKey(a) < TimeKey(b);
+        return EarlierWhole(a, b);
+    }
+    // The whole key as a borrow chain without branches: among events that share a time, which
+    // way a comparison goes is unpredictable.
+    static bool EarlierWhole(const Entry& a, const Entry& b)
     {
         // Below the sequence number the complement of the address: the higher address first.
         const bool lowerHalfBorrows =
@@ -162,7 +179,7 @@ inline void EventCalendar::InsertSorted(Entry entry)
     std::size_t at = first_ + count_++;
     for (; at != first_ && Earlier(entry, entries_[at - 1]); --at)
         entries_[at] = entries_[at - 1];
-    entries_[at] = entry;
+    Place(entries_[at], entry);
 }
 
 inline void EventCalendar::EraseFirstOfRun()

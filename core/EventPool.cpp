@@ -6,21 +6,31 @@
 namespace {
 constexpr std::size_t kMaxChunkSlots = 65536;
 std::size_t nextChunkSlots = 64;  // doubles up to the cap
-
-// Chunks are linked through their first slot and kept for the life of the process.
-struct Chunk {
-    Chunk* next;
-};
-Chunk* chunks = nullptr;
 }  // namespace
 
-void EventPool::Grow()
+void* EventPool::AllocateUnused()
 {
-    const std::size_t slots = nextChunkSlots;
-    auto* base = static_cast<std::byte*>(
-        ::operator new(slots * kSlotSize, std::align_val_t{kSlotAlignment}));
-    chunks = new (base) Chunk{chunks};
-    for (std::size_t i = slots; i-- > 1;)
-        Free(base + i * kSlotSize);
-    nextChunkSlots = std::min(slots * 2, kMaxChunkSlots);
+    if (current_ == nullptr || unused_ == current_->end) {
+        Chunk*& next = current_ != nullptr ? current_->next : first_;
+        if (next == nullptr) {
+            const std::size_t slots = nextChunkSlots;
+            auto* base = static_cast<std::byte*>(
+                ::operator new(slots * kSlotSize, std::align_val_t{kSlotAlignment}));
+            next = new (base) Chunk{nullptr, base + slots * kSlotSize};
+            nextChunkSlots = std::min(slots * 2, kMaxChunkSlots);
+        }
+        current_ = next;
+        unused_ = reinterpret_cast<std::byte*>(current_) + kSlotSize;
+    }
+    void* slot = unused_;
+    unused_ += kSlotSize;
+    ++live_;
+    return slot;
+}
+
+void EventPool::StartOver()
+{
+    free_ = nullptr;
+    current_ = first_;
+    unused_ = reinterpret_cast<std::byte*>(first_) + kSlotSize;
 }
