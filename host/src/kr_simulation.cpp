@@ -99,6 +99,21 @@ void KRSimulation::indexSampleTimes()
     for (size_t k = 0; k < taskOf_.size(); ++k)
         taskOf_[k] = static_cast<int>(k);
     taskHit_.assign(sampleTimes_.size(), 0);
+    continuousTasks_.clear();
+    variableTasks_.clear();
+    clockedTasks_.clear();
+    discreteTasks_.clear();
+    for (std::size_t k = 0; k < sampleTimes_.size(); ++k) {
+        switch (sampleTimes_[k].kind) {
+        case knSampleTimeKind::ZOHContinuous: continuousTasks_.push_back(k); break;
+        case knSampleTimeKind::Variable: variableTasks_.push_back(k); break;
+        default:
+            clockedTasks_.push_back(k);
+            if (sampleTimes_[k].kind == knSampleTimeKind::Discrete)
+                discreteTasks_.push_back(k);
+            break;
+        }
+    }
 }
 
 void KRSimulation::setHitFlagMode(int mode) { hitFlagMode_ = mode; }
@@ -208,22 +223,20 @@ void KRSimulation::runSteps()
 void KRSimulation::runStep()
 {
     const double due = time_ + hitTolerance(time_);
+    for (std::size_t k : continuousTasks_)
+        taskHit_[k] = 1;
+    for (std::size_t k : variableTasks_) {
+        double& hit = sampleTimes_[k].variableOwner->varTsNextHitTime_;
+        taskHit_[k] = hit <= due;
+        // A variable hit is used up when taken; the object asks again for its next one.
+        if (taskHit_[k])
+            hit = infinity;
+    }
     bool discreteHit = false;
-    for (size_t k = 0; k < sampleTimes_.size(); ++k) {
+    for (std::size_t k : clockedTasks_) {
         const ModelSampleTime& st = sampleTimes_[k];
-        switch (st.kind) {
-        case knSampleTimeKind::ZOHContinuous: taskHit_[k] = 1; break;
-        case knSampleTimeKind::Variable:
-            taskHit_[k] = st.variableOwner->varTsNextHitTime_ <= due;
-            // A variable hit is used up when taken; the object asks again for its next one.
-            if (taskHit_[k])
-                st.variableOwner->varTsNextHitTime_ = infinity;
-            break;
-        default:
-            taskHit_[k] = st.nextHit <= due;
-            discreteHit |= st.kind == knSampleTimeKind::Discrete && taskHit_[k];
-            break;
-        }
+        taskHit_[k] = st.nextHit <= due;
+        discreteHit |= st.kind == knSampleTimeKind::Discrete && taskHit_[k];
     }
     hitBlocks_.clear();
     for (const auto& block : blocks_)
@@ -239,9 +252,8 @@ void KRSimulation::runStep()
 
 void KRSimulation::advanceDiscreteHits(double due)
 {
-    for (ModelSampleTime& st : sampleTimes_) {
-        if (st.kind != knSampleTimeKind::Discrete)
-            continue;
+    for (std::size_t k : discreteTasks_) {
+        ModelSampleTime& st = sampleTimes_[k];
         if (st.nextHit > due)
             continue;
         // A rate finer than the tolerance would merge its hits into ever more steps.
@@ -265,13 +277,14 @@ void KRSimulation::advanceDiscreteHits(double due)
 double KRSimulation::nextStepTime() const
 {
     double next = infinity;
-    for (const ModelSampleTime& st : sampleTimes_) {
-        const double hit = st.kind == knSampleTimeKind::Variable ? st.variableOwner->varTsNextHitTime_
-                           : st.kind == knSampleTimeKind::Discrete ? st.nextHit
-                                                                   : infinity;
+    const auto consider = [&](double hit) {
         if (hit > time_)
             next = std::min(next, hit);
-    }
+    };
+    for (std::size_t k : variableTasks_)
+        consider(sampleTimes_[k].variableOwner->varTsNextHitTime_);
+    for (std::size_t k : discreteTasks_)
+        consider(sampleTimes_[k].nextHit);
     return next;
 }
 

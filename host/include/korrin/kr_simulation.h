@@ -119,5 +119,10 @@ private:
     std::vector<ModelSampleTime> sampleTimes_;         // the model's table
     std::vector<int> taskOf_;                          // per sample time: its task
     std::vector<char> taskHit_;                        // per task: hit in the current step
+    // Positions in sampleTimes_ by kind, so that a step tests each kind without asking.
+    std::vector<std::size_t> continuousTasks_;         // hit at every step
+    std::vector<std::size_t> variableTasks_;           // hit when their object asked for it
+    std::vector<std::size_t> clockedTasks_;            // hit by their next-hit time
+    std::vector<std::size_t> discreteTasks_;           // the clocked ones that advance
     std::vector<KRExecBlock*> hitBlocks_;              // of the current step; reserved before the run
 };
