@@ -14,10 +14,8 @@
 #include "blocks/FIFOQueueExecBlock.h"
 #include "core/RandomNumberGenerator.h"
 #include "framework/HXBlock.h"
-#include "framework/RegisterBlocks.h"
+#include "tests/blocks/library_models.h"
 
-#include <korrin/kn_host_env_defaults.h>
-#include <korrin/kr_block_library.h>
 #include <korrin/kr_model.h>
 
 #include <benchmark/benchmark.h>
@@ -49,21 +47,9 @@ constexpr double kArrivalRate = 0.9;
 constexpr int kSeed = 12345;
 constexpr double kChunk = 1000;  // simulated time per benchmark iteration
 
-const KRPrototypeTable& Prototypes()
-{
-    static const KRPrototypeTable table = [] {
-        knInstallDefaultHostFunctions();
-        KRPrototypeTable prototypes;
-        knAddHostBlockPrototypes(prototypes);
-        prototypes.addTable(RegisterBlocks(knGetBlockContext()));
-        return prototypes;
-    }();
-    return table;
-}
-
 class BlockMD1 {
 public:
-    BlockMD1() : model_(Prototypes(), "md1")
+    BlockMD1() : model_(blocktest::LibraryPrototypes(), "md1")
     {
         Add("TimeBasedEntityGen", "Gen",
             {{"Distribution", "Exponential"}, {"Mean", "1/0.9"}, {"InitialSeed", std::to_string(kSeed)}});

@@ -107,7 +107,7 @@ private:
     }
 
     // Sorted run: entries_[first_ ... first_ + count_ - 1], earliest first.
-    void InsertSorted(Entry entry);
+    void InsertSorted(const Entry& entry);
     void EraseFirstOfRun();
     // Moves the run to the start of the array, where it is a valid heap too.
     void MoveRunToStart();
@@ -165,7 +165,7 @@ inline EventCalendar::Entry EventCalendar::EntryFor(DesEvent* event)
     return {Wide(timeKey) << 64 | Wide(priorityKey) << 1, event->GetSequenceNumber(), event};
 }
 
-inline void EventCalendar::InsertSorted(Entry entry)
+inline void EventCalendar::InsertSorted(const Entry& entry)
 {
     if (count_ == kSortedLimit) [[unlikely]] {
         MoveRunToStart();

@@ -232,12 +232,8 @@ void KRSimulation::runStep()
         if (taskHit_[k])
             hit = infinity;
     }
-    bool discreteHit = false;
-    for (std::size_t k : clockedTasks_) {
-        const ModelSampleTime& st = sampleTimes_[k];
-        taskHit_[k] = st.nextHit <= due;
-        discreteHit |= st.kind == knSampleTimeKind::Discrete && taskHit_[k];
-    }
+    for (std::size_t k : clockedTasks_)
+        taskHit_[k] = sampleTimes_[k].nextHit <= due;
     hitBlocks_.clear();
     for (const auto& block : blocks_)
         if (hasHit(*block))
@@ -246,12 +242,6 @@ void KRSimulation::runStep()
         block->Output();
     for (KRExecBlock* block : hitBlocks_)
         block->Update();
-    if (discreteHit)
-        advanceDiscreteHits(due);
-}
-
-void KRSimulation::advanceDiscreteHits(double due)
-{
     for (std::size_t k : discreteTasks_) {
         ModelSampleTime& st = sampleTimes_[k];
         if (st.nextHit > due)

@@ -289,12 +289,19 @@ private:
     };
 };
 
-TEST(ModelHiddenPortTest, LinesNameLogicalPortsAndAHiddenOneReachesNothing)
+// The host's blocks and HiddenFirstOutput.
+KRPrototypeTable HiddenPortTable()
 {
     static HiddenFirstOutput* prototype = new HiddenFirstOutput(knGetBlockContext());
     KRPrototypeTable table;
     knAddHostBlockPrototypes(table);
     table.add("HiddenFirstOutput", prototype);
+    return table;
+}
+
+TEST(ModelHiddenPortTest, LinesNameLogicalPortsAndAHiddenOneReachesNothing)
+{
+    const KRPrototypeTable table = HiddenPortTable();
 
     KRModel shown(table, "s");
     shown.addBlock("HiddenFirstOutput", "h");
@@ -313,10 +320,7 @@ TEST(ModelHiddenPortTest, LinesNameLogicalPortsAndAHiddenOneReachesNothing)
 
 TEST(ModelRunErrorTest, AnErrorInAStepEndsTheRunAtThatTimeNamingTheBlock)
 {
-    static HiddenFirstOutput* prototype = new HiddenFirstOutput(knGetBlockContext());
-    KRPrototypeTable table;
-    knAddHostBlockPrototypes(table);
-    table.add("HiddenFirstOutput", prototype);
+    const KRPrototypeTable table = HiddenPortTable();
     KRModel model(table, "r");
     model.addBlock("HiddenFirstOutput", "h");
     model.addBlock("UnitDelay", "clock");

@@ -91,8 +91,6 @@ private:
     void checkSampleTimeIdx(int sampleTimeIdx) const;  // raises "Korrin:IndexOutOfRange"
     void runSteps();
     void runStep();
-    // Moves every discrete sample time hit by the step at due to its next hit.
-    void advanceDiscreteHits(double due);
     bool hasHit(const KRExecBlock& block) const
     {
         for (int idx : block.sampleTimeIdx_)
