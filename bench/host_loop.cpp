@@ -1,7 +1,7 @@
 // The host's simulation loop against plain virtual calls of the same blocks' outputs.
 #include "ratio.h"
 
-#include <korrin/kr_simulation.h>
+#include <korrin/sim/kr_simulation.h>
 
 #include <benchmark/benchmark.h>
 

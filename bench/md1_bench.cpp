@@ -16,7 +16,7 @@
 #include "framework/HXBlock.h"
 #include "tests/blocks/library_models.h"
 
-#include <korrin/kr_model.h>
+#include <korrin/model/kr_model.h>
 
 #include <benchmark/benchmark.h>
 

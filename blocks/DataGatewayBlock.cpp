@@ -1,6 +1,6 @@
 #include "blocks/DataGatewayBlock.h"
 
-#include <korrin/kr_exec_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 #include "framework/HXBlockParamDefList.h"
 #include "framework/SharedParamDefs.h"
 
-#include <korrin/kn_draw.h>
+#include <korrin/block/kn_draw.h>
 
 void ShowStatisticOutputs(HXBlock& block, const HXBlockParams& params, int firstSwitch, int count)
 {

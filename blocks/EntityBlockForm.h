@@ -6,7 +6,7 @@
 #include "framework/HXBlockParams.h"
 #include "framework/HXExecSimulationContext.h"
 
-#include <korrin/kr_block.h>
+#include <korrin/block/kr_block.h>
 
 #include <boost/shared_ptr.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "framework/ZxOwned.h"
 
-#include <korrin/zx.h>
+#include <korrin/env/zx.h>
 
 #include <new>
 #include <vector>

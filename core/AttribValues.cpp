@@ -2,7 +2,7 @@
 
 #include "core/DataModelError.h"
 
-#include <korrin/zx.h>
+#include <korrin/env/zx.h>
 
 #include <new>
 

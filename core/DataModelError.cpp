@@ -1,6 +1,6 @@
 #include "core/DataModelError.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <climits>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "core/DesDataPool.h"
 #include "framework/ZxOwned.h"
 
-#include <korrin/zx.h>
+#include <korrin/env/zx.h>
 
 #include <algorithm>
 #include <cstring>

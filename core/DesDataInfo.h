@@ -7,7 +7,7 @@
 
 #include "core/Pointee.h"
 
-#include <korrin/kn_dims.h>
+#include <korrin/block/kn_dims.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "core/TimerData.h"
 #include "framework/ZxOwned.h"
 
-#include <korrin/zx.h>
+#include <korrin/env/zx.h>
 
 #include <boost/container/flat_set.hpp>
 #include <boost/container/small_vector.hpp>

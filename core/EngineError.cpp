@@ -1,6 +1,6 @@
 #include "core/EngineError.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 void RaiseEngineError(const char* identifier, const std::string& message)
 {

@@ -7,7 +7,7 @@
 #include "core/EventCalendar.h"
 #include "core/PortPeer.h"
 
-#include <korrin/discrete_block_exec_wrapper.h>
+#include <korrin/sim/discrete_block_exec_wrapper.h>
 
 #include <cmath>
 #include <cstddef>

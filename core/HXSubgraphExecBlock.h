@@ -6,7 +6,7 @@
 // ports are.
 #pragma once
 
-#include <korrin/kr_fcn_call_exec_block.h>
+#include <korrin/sim/kr_fcn_call_exec_block.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "core/HXExecBlock.h"
 #include "core/HXExecContext.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <limits>
 

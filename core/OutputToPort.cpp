@@ -5,7 +5,7 @@
 #include "core/SignalExecutionPolicy.h"
 #include "core/SignalPortFactory.h"
 
-#include <korrin/kr_fcn_call_exec_block.h>
+#include <korrin/sim/kr_fcn_call_exec_block.h>
 
 #include <string>
 #include <utility>

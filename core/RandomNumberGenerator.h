@@ -1,7 +1,7 @@
 // Reproducible random numbers for intergeneration times, service times and random signals.
 #pragma once
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "core/HXExecBlock.h"
 #include "core/HXExecSubgraph.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <cmath>
 

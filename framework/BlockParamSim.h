@@ -6,7 +6,7 @@
 #include "framework/BlockParamBase.h"
 #include "framework/HXBlock.h"
 
-#include <korrin/kr_prm_desc.h>
+#include <korrin/block/kr_prm_desc.h>
 
 namespace blockparamsim {
 inline void Read(const HXBlock& block, int i, bool& value) { value = block.GetParamInfoBooleanValue(i); }

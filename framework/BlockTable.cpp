@@ -10,8 +10,8 @@
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kr_block.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/block/kr_block.h>
 
 #include <memory>
 #include <string>

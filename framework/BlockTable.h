@@ -2,7 +2,7 @@
 // them. A block type joins by adding its row at its place in that order (BlockTable.cpp).
 #pragma once
 
-#include <korrin/kr_block_library.h>
+#include <korrin/model/kr_block_library.h>
 
 #include <vector>
 

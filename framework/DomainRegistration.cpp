@@ -1,6 +1,6 @@
 #include "framework/DomainRegistration.h"
 
-#include <korrin/kr_domain_info.h>
+#include <korrin/model/kr_domain_info.h>
 
 #include <string>
 

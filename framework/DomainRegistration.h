@@ -2,7 +2,7 @@
 // entity port types, each compatible with the other.
 #pragma once
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 class DomainInfo;
 

@@ -1,7 +1,7 @@
 #include "framework/FeatureSwitches.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/sv_features.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/env/sv_features.h>
 
 #include <cmath>
 #include <string>

@@ -2,7 +2,7 @@
 // them. Each command takes one double (0 off, 1 on, 2 ask) and answers the switch's value.
 #pragma once
 
-#include <korrin/zx.h>
+#include <korrin/env/zx.h>
 
 // Installs each command under its name unless a command of that name exists already.
 void RegisterFeatureSwitches();

@@ -9,9 +9,9 @@
 #include "framework/HXBlockParamsSim.h"
 #include "framework/HXExecSimulationContext.h"
 
-#include <korrin/kr_exec_block.h>
-#include <korrin/kr_runtime_prm.h>
-#include <korrin/zx.h>
+#include <korrin/sim/kr_exec_block.h>
+#include <korrin/block/kr_runtime_prm.h>
+#include <korrin/env/zx.h>
 
 #include <algorithm>
 #include <locale>

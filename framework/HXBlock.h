@@ -11,7 +11,7 @@
 #include "framework/DomainRegistration.h"
 #include "framework/HXBlockDialog.h"
 
-#include <korrin/kr_block.h>
+#include <korrin/block/kr_block.h>
 
 #include <memory>
 #include <string>

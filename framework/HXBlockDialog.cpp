@@ -3,8 +3,8 @@
 #include "framework/HXBlock.h"
 #include "framework/HXBlockParamDefList.h"
 
-#include <korrin/kn_error_mcf.h>
-#include <korrin/kr_runtime_prm.h>
+#include <korrin/diagnostics/kn_error_mcf.h>
+#include <korrin/block/kr_runtime_prm.h>
 
 namespace {
 

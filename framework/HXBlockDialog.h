@@ -7,7 +7,7 @@
 // simulation and the generated executable agree on them whatever the dialog shows.
 #pragma once
 
-#include <korrin/kr_prm_desc.h>
+#include <korrin/block/kr_prm_desc.h>
 
 #include <map>
 #include <string>

@@ -4,8 +4,8 @@
 // in the block's parameter set.
 #pragma once
 
-#include <korrin/kr_prm_desc.h>
-#include <korrin/ut_enum_strs.h>
+#include <korrin/block/kr_prm_desc.h>
+#include <korrin/block/ut_enum_strs.h>
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "framework/HXBlockParams.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 namespace {
 

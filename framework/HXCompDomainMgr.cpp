@@ -5,8 +5,8 @@
 #include "framework/HXCompSubgraph.h"
 #include "framework/HostFunctionCall.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kr_block.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/block/kr_block.h>
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 // model configuration first when that check is switched on, and makes the compile subgraphs.
 #pragma once
 
-#include <korrin/kr_domain_mgr.h>
-#include <korrin/kr_domain_subgraph.h>
+#include <korrin/model/kr_domain_mgr.h>
+#include <korrin/model/kr_domain_subgraph.h>
 
 class HXCompDomainMgr : public DACompDomainMgr {
 public:

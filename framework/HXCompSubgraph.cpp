@@ -13,9 +13,9 @@
 #include "core/HXExecSubgraph.h"
 #include "core/HXSubgraphExecBlock.h"
 
-#include <korrin/kr_block.h>
-#include <korrin/kr_domain_subgraph_block.h>
-#include <korrin/kr_exec_block.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/model/kr_domain_subgraph_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <cmath>
 #include <memory>

@@ -7,7 +7,7 @@
 // connected with no event left pending.
 #pragma once
 
-#include <korrin/kr_domain_subgraph.h>
+#include <korrin/model/kr_domain_subgraph.h>
 
 #include <cstdint>
 #include <vector>

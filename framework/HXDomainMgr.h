@@ -1,7 +1,7 @@
 // The domain's edit-time manager: the host's hooks are all left empty.
 #pragma once
 
-#include <korrin/kr_domain_mgr.h>
+#include <korrin/model/kr_domain_mgr.h>
 
 class HXDomainMgr : public DADomainMgr {
 public:

@@ -7,9 +7,9 @@
 #include "core/HXExecSubgraph.h"
 #include "core/HXSubgraphExecBlock.h"
 
-#include <korrin/discrete_block_exec_wrapper.h>
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kr_exec_block.h>
+#include <korrin/sim/discrete_block_exec_wrapper.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <memory>
 

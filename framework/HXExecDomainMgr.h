@@ -3,7 +3,7 @@
 // subgraph build its exec graph.
 #pragma once
 
-#include <korrin/kr_domain_mgr.h>
+#include <korrin/model/kr_domain_mgr.h>
 
 class HXExecDomainMgr : public DAExecDomainMgr {
 public:

@@ -9,9 +9,9 @@
 #include "blocks/NServerBlock.h"
 #include "framework/HXBlockParamsSim.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kr_block.h>
-#include <korrin/kr_exec_block.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <vector>
 

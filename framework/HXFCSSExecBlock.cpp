@@ -7,8 +7,8 @@
 #include "core/ReactiveInportPolicy.h"
 #include "core/SignalUpdatePolicy.h"
 
-#include <korrin/kr_block.h>
-#include <korrin/kr_exec_block.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 namespace {
 int ControlPortOf(const KRExecBlock* hostExecBlock)

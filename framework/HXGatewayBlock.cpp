@@ -2,7 +2,7 @@
 
 #include "framework/DomainRegistration.h"
 
-#include <korrin/kr_exec_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 HXGatewayBlock::HXGatewayBlock(const std::string& typeName, KRBlockContext* context, Kind kind)
     : DomainGatewayBlock(typeName, context), kind_(kind)

@@ -4,7 +4,7 @@
 // subgraph, which owns that exec block. Gateways have no dialog and no entity ports.
 #pragma once
 
-#include <korrin/kr_block.h>
+#include <korrin/block/kr_block.h>
 
 class HXExecBlock;
 

@@ -9,7 +9,7 @@
 #include "core/SignalExecutionPolicy.h"
 #include "core/SignalUpdatePolicy.h"
 
-#include <korrin/discrete_block_exec_wrapper.h>
+#include <korrin/sim/discrete_block_exec_wrapper.h>
 
 HXMathExecBlock::HXMathExecBlock(HXExecContext* context, KRExecBlock* hostExecBlock)
     : WrappedHostExecBlock(context, hostExecBlock)

@@ -1,6 +1,6 @@
 #include "framework/HXPropMediator.h"
 
-#include <korrin/kr_exec_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 KRBlock* HXPropMediator::CreatePrototype(KRBlockContext* context)
 {

@@ -4,7 +4,7 @@
 // It computes nothing at run time.
 #pragma once
 
-#include <korrin/kr_block.h>
+#include <korrin/block/kr_block.h>
 
 class HXPropMediator : public KRBlock {
 public:

@@ -4,7 +4,7 @@
 // execution object, an HXSubgraphExecBlock, asks for. Never placed by a user.
 #pragma once
 
-#include <korrin/kr_domain_subgraph_block.h>
+#include <korrin/model/kr_domain_subgraph_block.h>
 
 class HXSubgraphBlock : public DomainSubgraphBlock {
 public:

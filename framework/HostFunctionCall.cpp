@@ -1,6 +1,6 @@
 #include "framework/HostFunctionCall.h"
 
-#include <korrin/kn_host_functions.h>
+#include <korrin/env/kn_host_functions.h>
 
 namespace {
 class HeldResults {

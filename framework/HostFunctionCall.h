@@ -4,7 +4,7 @@
 
 #include "framework/ZxArrayList.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <optional>
 

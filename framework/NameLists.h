@@ -1,7 +1,7 @@
 // "|"-separated lists from dialog texts. Empty items are dropped; blanks belong to the item.
 #pragma once
 
-#include <korrin/ut_enum_strs.h>
+#include <korrin/block/ut_enum_strs.h>
 
 #include <string>
 #include <vector>

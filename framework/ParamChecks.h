@@ -2,7 +2,7 @@
 // An absent value (null) passes every test; the blocks raise their own errors on a refusal.
 #pragma once
 
-#include <korrin/kr_prm_value.h>
+#include <korrin/block/kr_prm_value.h>
 
 #include <cstddef>
 

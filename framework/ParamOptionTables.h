@@ -2,7 +2,7 @@
 // its index. Tables of a single block type live with that block.
 #pragma once
 
-#include <korrin/ut_enum_strs.h>
+#include <korrin/block/ut_enum_strs.h>
 
 // "Off", "On", "Upon stop or pause": every statistic popup.
 extern const EnumStrs kStatisticsSwitchOptions;

@@ -2,8 +2,8 @@
 
 #include "core/DataModelError.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/zx.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/env/zx.h>
 
 #include <cmath>
 #include <limits>

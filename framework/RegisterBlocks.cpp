@@ -7,8 +7,8 @@
 #include "framework/HXDomainMgr.h"
 #include "framework/HXExecDomainMgr.h"
 
-#include <korrin/kr_domain_info.h>
-#include <korrin/kr_domain_mgr.h>
+#include <korrin/model/kr_domain_info.h>
+#include <korrin/model/kr_domain_mgr.h>
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // manager prototypes on every call, and builds the block prototypes once.
 #pragma once
 
-#include <korrin/kr_block_library.h>
+#include <korrin/model/kr_block_library.h>
 
 // Returns the table of block prototypes, in registration order, ended by an all-zero entry.
 // The table is built aside and published only when every builder succeeded: a builder that

@@ -2,8 +2,8 @@
 
 #include "framework/ZxOwned.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kn_host_functions.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/env/kn_host_functions.h>
 
 #include <algorithm>
 

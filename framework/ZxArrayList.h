@@ -2,7 +2,7 @@
 // destroys every array it still holds when it goes. Each add puts the array at the front.
 #pragma once
 
-#include <korrin/zx.h>
+#include <korrin/env/zx.h>
 
 #include <list>
 #include <string>

@@ -1,7 +1,7 @@
 // Sole ownership of what the host environment allocates: an array, or the text of one.
 #pragma once
 
-#include <korrin/zx.h>
+#include <korrin/env/zx.h>
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "ModelBuild.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kn_host_env_defaults.h>
-#include <korrin/kr_model.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/env/kn_host_env_defaults.h>
+#include <korrin/model/kr_model.h>
 
 #include <cstdlib>
 #include <exception>

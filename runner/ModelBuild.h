@@ -5,7 +5,7 @@
 
 #include "ModelDescription.h"
 
-#include <korrin/kr_block_library.h>
+#include <korrin/model/kr_block_library.h>
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ModelRun.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <chrono>
 #include <exception>

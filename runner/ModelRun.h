@@ -5,7 +5,7 @@
 #include "ModelBuild.h"
 #include "ModelDescription.h"
 
-#include <korrin/kr_model.h>
+#include <korrin/model/kr_model.h>
 
 #include <functional>
 #include <optional>

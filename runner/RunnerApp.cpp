@@ -5,7 +5,7 @@
 #include "ModelRun.h"
 #include "RunReport.h"
 
-#include <korrin/kr_model.h>
+#include <korrin/model/kr_model.h>
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // enable, which ports an evaluated dialog shows, and the icons.
 #include "library_models.h"
 
-#include <korrin/kn_draw.h>
+#include <korrin/block/kn_draw.h>
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "core/OutputToPort.h"
 #include "framework/HXBlockParams.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <boost/shared_ptr.hpp>
 

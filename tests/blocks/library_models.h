@@ -5,10 +5,10 @@
 #include "framework/HXBlock.h"
 #include "framework/RegisterBlocks.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kn_host_env_defaults.h>
-#include <korrin/kr_block_library.h>
-#include <korrin/kr_model.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/env/kn_host_env_defaults.h>
+#include <korrin/model/kr_block_library.h>
+#include <korrin/model/kr_model.h>
 
 #include <string>
 #include <utility>

@@ -5,7 +5,7 @@
 #include "core/InputFromAttribute.h"
 #include "core/OutputToAttribute.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // mend, a diagnostic with an identifier of its own.
 #pragma once
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/zx.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/env/zx.h>
 
 #include "framework/ZxOwned.h"
 

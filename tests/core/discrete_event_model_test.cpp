@@ -8,7 +8,7 @@
 #include "core/InputFromValue.h"
 #include "framework/HXBlockParams.h"
 
-#include <korrin/kr_simulation.h>
+#include <korrin/sim/kr_simulation.h>
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "core/SignalOutputPortEnvExe.h"
 #include "framework/HXBlockParams.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kr_fcn_call_exec_block.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/sim/kr_fcn_call_exec_block.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "framework/HXFCSSExecBlock.h"
 #include "framework/HXMathExecBlock.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "core/InputControlPolicy.h"
 #include "core/OutputControlPolicy.h"
 
-#include <korrin/kr_exec_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <cstdint>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "core/OutputToPort.h"
 #include "core/SignalOutputPortEnvExe.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kr_fcn_call_exec_block.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/sim/kr_fcn_call_exec_block.h>
 
 #include <gtest/gtest.h>
 

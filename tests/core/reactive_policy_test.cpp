@@ -7,7 +7,7 @@
 #include "core/ReactiveInportPolicy.h"
 #include "core/SignalInputPortEnvExe.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/SignalExecutionPolicy.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/SignalInputPortEnvExe.h"
 #include "core/SignalOutputPortEnvExe.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "core/RTPortRecord.h"
 #include "core/SignalPortFactory.h"
 
-#include <korrin/kr_exec_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <deque>
 #include <map>

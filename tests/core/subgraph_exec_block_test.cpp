@@ -2,8 +2,8 @@
 
 #include "core/HXSubgraphExecBlock.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kr_simulation.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/sim/kr_simulation.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/InputFromValue.h"
 #include "core/OutputControlPolicy.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "framework/BlockParamExe.h"
 #include "framework/HXBlockParamsExe.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <gtest/gtest.h>
 

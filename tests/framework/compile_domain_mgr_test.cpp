@@ -6,9 +6,9 @@
 #include "framework/HXCompDomainMgr.h"
 #include "framework/HXCompSubgraph.h"
 
-#include <korrin/kn_host_functions.h>
-#include <korrin/kr_block.h>
-#include <korrin/zx.h>
+#include <korrin/env/kn_host_functions.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/env/zx.h>
 
 #include <gtest/gtest.h>
 

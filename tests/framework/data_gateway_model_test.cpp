@@ -3,7 +3,7 @@
 
 #include "core/HXExecSubgraph.h"
 
-#include <korrin/kr_block.h>
+#include <korrin/block/kr_block.h>
 
 #include <gtest/gtest.h>
 

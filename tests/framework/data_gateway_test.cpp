@@ -8,8 +8,8 @@
 #include "core/HXExecSubgraph.h"
 #include "framework/HXGatewayBlock.h"
 
-#include <korrin/kr_block.h>
-#include <korrin/kr_exec_block.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <gtest/gtest.h>
 

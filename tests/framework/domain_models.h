@@ -9,12 +9,12 @@
 #include "core/HXSubgraphExecBlock.h"
 #include "framework/RegisterBlocks.h"
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kn_host_env_defaults.h>
-#include <korrin/kr_block.h>
-#include <korrin/kr_block_library.h>
-#include <korrin/kr_exec_block.h>
-#include <korrin/kr_model.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/env/kn_host_env_defaults.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/model/kr_block_library.h>
+#include <korrin/sim/kr_exec_block.h>
+#include <korrin/model/kr_model.h>
 
 #include <stdexcept>
 #include <string>

@@ -5,9 +5,9 @@
 #include "blocks/DataGatewayExecBlock.h"
 #include "core/HXExecSubgraph.h"
 
-#include <korrin/discrete_block_exec_wrapper.h>
-#include <korrin/kr_block.h>
-#include <korrin/kr_exec_block.h>
+#include <korrin/sim/discrete_block_exec_wrapper.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <gtest/gtest.h>
 

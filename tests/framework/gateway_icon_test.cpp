@@ -2,8 +2,8 @@
 // discrete-to-host gateway turns with the block.
 #include "domain_models.h"
 
-#include <korrin/kn_draw.h>
-#include <korrin/kr_block.h>
+#include <korrin/block/kn_draw.h>
+#include <korrin/block/kr_block.h>
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "core/OutputControlPolicy.h"
 #include "framework/HXFCSSExecBlock.h"
 
-#include <korrin/kr_block.h>
-#include <korrin/kr_exec_block.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <gtest/gtest.h>
 

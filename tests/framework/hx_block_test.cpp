@@ -5,8 +5,8 @@
 #include "framework/HXBlockDialog.h"
 #include "framework/HXBlockParamsSim.h"
 
-#include <korrin/kn_error_mcf.h>
-#include <korrin/kr_exec_block.h>
+#include <korrin/diagnostics/kn_error_mcf.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The property mediator: what becomes known on one boundary port spreads to those unknown.
 #include "domain_models.h"
 
-#include <korrin/kr_block.h>
+#include <korrin/block/kr_block.h>
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include "framework/HXExecDomainMgr.h"
 #include "framework/HXSubgraphBlock.h"
 
-#include <korrin/kr_block.h>
-#include <korrin/kr_domain_info.h>
-#include <korrin/kr_domain_mgr.h>
-#include <korrin/sv_features.h>
-#include <korrin/zx.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/model/kr_domain_info.h>
+#include <korrin/model/kr_domain_mgr.h>
+#include <korrin/env/sv_features.h>
+#include <korrin/env/zx.h>
 
 #include <gtest/gtest.h>
 

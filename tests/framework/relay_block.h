@@ -18,7 +18,7 @@
 #include "framework/HXCompSubgraph.h"
 #include "framework/HXExecSimulationContext.h"
 
-#include <korrin/kr_block_library.h>
+#include <korrin/model/kr_block_library.h>
 
 #include <boost/shared_ptr.hpp>
 

@@ -7,8 +7,8 @@
 #include "core/HXExecSubgraph.h"
 #include "core/OutputToPort.h"
 
-#include <korrin/kr_block.h>
-#include <korrin/kr_exec_block.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <gtest/gtest.h>
 

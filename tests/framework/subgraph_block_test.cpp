@@ -3,8 +3,8 @@
 #include "domain_models.h"
 
 
-#include <korrin/kr_block.h>
-#include <korrin/kr_exec_block.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <gtest/gtest.h>
 

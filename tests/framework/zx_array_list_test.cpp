@@ -1,7 +1,7 @@
 #include "framework/ZxArrayList.h"
 #include "framework/ZxOwned.h"
 
-#include <korrin/kn_host_functions.h>
+#include <korrin/env/kn_host_functions.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Any text either evaluates to a whole array with no message, or to null with one.
-#include <korrin/kn_eval.h>
+#include <korrin/block/kn_eval.h>
 
 #include <cstddef>
 #include <cstdint>

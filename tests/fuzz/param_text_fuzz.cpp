@@ -2,7 +2,7 @@
 // writes a text that reads back to the same value bit for bit.
 #include "framework/ParamTextForm.h"
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "test_host_block.h"
 
-#include <korrin/zx.h>
+#include <korrin/env/zx.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The loader: a block library opened by path, its RegisterBlocks called, its prototypes
 // indexed by type name.
-#include <korrin/kr_block.h>
-#include <korrin/kr_block_library.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/model/kr_block_library.h>
 
 #include "host/raised_id.h"
 

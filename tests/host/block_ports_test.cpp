@@ -1,6 +1,6 @@
 #include "test_host_block.h"
 
-#include <korrin/kr_exec_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // A test domain's compile and link managers on host models: subgraphs found up to their
 // gateways, the subgraph block in their place, and the link steps offered to the managers.
-#include <korrin/kr_block.h>
-#include <korrin/kr_block_library.h>
-#include <korrin/kr_domain_mgr.h>
-#include <korrin/kr_domain_subgraph.h>
-#include <korrin/kr_domain_subgraph_block.h>
-#include <korrin/kr_exec_block.h>
-#include <korrin/kr_model.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/model/kr_block_library.h>
+#include <korrin/model/kr_domain_mgr.h>
+#include <korrin/model/kr_domain_subgraph.h>
+#include <korrin/model/kr_domain_subgraph_block.h>
+#include <korrin/sim/kr_exec_block.h>
+#include <korrin/model/kr_model.h>
 
 #include <gtest/gtest.h>
 

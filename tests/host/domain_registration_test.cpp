@@ -1,12 +1,12 @@
 // Domain registration, the managers' prototype registry, model-construction errors and the
 // host environment's default functions.
-#include <korrin/kn_error_mcf.h>
-#include <korrin/kn_host_env_defaults.h>
-#include <korrin/kn_host_functions.h>
-#include <korrin/kr_domain_info.h>
-#include <korrin/kr_domain_mgr.h>
-#include <korrin/kr_domain_subgraph.h>
-#include <korrin/zx.h>
+#include <korrin/diagnostics/kn_error_mcf.h>
+#include <korrin/env/kn_host_env_defaults.h>
+#include <korrin/env/kn_host_functions.h>
+#include <korrin/model/kr_domain_info.h>
+#include <korrin/model/kr_domain_mgr.h>
+#include <korrin/model/kr_domain_subgraph.h>
+#include <korrin/env/zx.h>
 
 #include "host/raised_id.h"
 

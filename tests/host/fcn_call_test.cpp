@@ -1,6 +1,6 @@
 #include "toy_blocks.h"
 
-#include <korrin/kr_simulation.h>
+#include <korrin/sim/kr_simulation.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

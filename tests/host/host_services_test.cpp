@@ -1,6 +1,6 @@
-#include <korrin/kn_host_functions.h>
-#include <korrin/kn_sample_time.h>
-#include <korrin/sv_features.h>
+#include <korrin/env/kn_host_functions.h>
+#include <korrin/model/kn_sample_time.h>
+#include <korrin/env/sv_features.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

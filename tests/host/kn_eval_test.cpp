@@ -1,4 +1,4 @@
-#include <korrin/kn_eval.h>
+#include <korrin/block/kn_eval.h>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Whole host-only models through the model's compile, link and run.
-#include <korrin/kr_block.h>
-#include <korrin/kr_block_library.h>
-#include <korrin/kr_domain_info.h>
-#include <korrin/kr_exec_block.h>
-#include <korrin/kr_model.h>
+#include <korrin/block/kr_block.h>
+#include <korrin/model/kr_block_library.h>
+#include <korrin/model/kr_domain_info.h>
+#include <korrin/sim/kr_exec_block.h>
+#include <korrin/model/kr_model.h>
 
 #include "host/raised_id.h"
 

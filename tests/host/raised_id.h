@@ -1,7 +1,7 @@
 // What a call raises, for tests that only care which error it is.
 #pragma once
 
-#include <korrin/kn_diagnostics.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 #include <string>
 

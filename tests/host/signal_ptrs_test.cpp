@@ -1,4 +1,4 @@
-#include <korrin/kr_exec_block.h>
+#include <korrin/sim/kr_exec_block.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "toy_blocks.h"
 
-#include <korrin/discrete_block_exec_wrapper.h>
-#include <korrin/kr_simulation.h>
+#include <korrin/sim/discrete_block_exec_wrapper.h>
+#include <korrin/sim/kr_simulation.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

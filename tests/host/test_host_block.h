@@ -3,8 +3,8 @@
 // popup, a non-tunable edit, a tunable edit, a literal and an evaluated list.
 #pragma once
 
-#include <korrin/kn_diagnostics.h>
-#include <korrin/kr_block.h>
+#include <korrin/diagnostics/kn_diagnostics.h>
+#include <korrin/block/kr_block.h>
 
 #include <gtest/gtest.h>
 

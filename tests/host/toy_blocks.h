@@ -2,7 +2,7 @@
 // of them into a shared log.
 #pragma once
 
-#include <korrin/kr_fcn_call_exec_block.h>
+#include <korrin/sim/kr_fcn_call_exec_block.h>
 
 #include <functional>
 #include <string>

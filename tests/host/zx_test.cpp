@@ -1,4 +1,4 @@
-#include <korrin/zx.h>
+#include <korrin/env/zx.h>
 
 #include <gtest/gtest.h>
 

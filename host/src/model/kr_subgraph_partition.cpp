@@ -1,0 +1,103 @@
+// The compile manager's steps on the compiled graph: finding the subgraphs, making their
+// blocks, and the sinks subgraphs insert.
+#include <korrin/model/kr_domain_mgr.h>
+#include <korrin/model/kr_domain_subgraph.h>
+#include <korrin/model/kr_domain_subgraph_block.h>
+
+#include "model/kn_compile_graph.h"
+#include "diagnostics/kn_raise.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <set>
+
+bool DACompDomainMgr::IsDomainBlock(KRBlock* block) const
+{
+    const char* domain = block ? block->GetDomainName() : nullptr;
+    const char* mine = GetDomainName();
+    return domain && *domain && mine && std::strcmp(domain, mine) == 0;
+}
+
+namespace {
+bool carriesFcnCalls(const KRBlock* gateway, bool input)
+{
+    const int numPorts = input ? gateway->getGrNumInputPorts() : gateway->getGrNumOutputPorts();
+    if (numPorts == 0)
+        return false;
+    const knPreCompPortData port = input ? gateway->getPreCompInputPort(0) : gateway->getPreCompOutputPort(0);
+    return port.dataType == knDataTypeFcnCall;
+}
+
+void sortByModelOrder(std::vector<KRBlock*>& list, const std::vector<KRBlock*>& order)
+{
+    std::sort(list.begin(), list.end(), [&order](const KRBlock* a, const KRBlock* b) {
+        return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+    });
+}
+}  // namespace
+
+void DACompDomainMgr::IdentifySubgraphs()
+{
+    knCompileGraph& graph = knGraphOf(*this);
+    const std::vector<KRBlock*> order = graph.blocks();
+    std::set<const KRBlock*> taken;
+    for (KRBlock* seed : order) {
+        if (taken.count(seed) || !IsDomainBlock(seed) || IsInputGateway(seed) || IsOutputGateway(seed))
+            continue;
+        DomainSubgraph* subgraph = CreateSubgraph();
+        if (!subgraph)
+            knRaise("Korrin:InvalidDomainMgr", "The domain '" + std::string(GetDomainName()) + "' made no subgraph.");
+        subgraphs_.emplace_back(subgraph);
+        subgraph->members_.push_back(seed);
+        taken.insert(seed);
+        std::deque<KRBlock*> grow{seed};
+        while (!grow.empty()) {
+            KRBlock* at = grow.front();
+            grow.pop_front();
+            for (KRBlock* next : graph.neighbours(at)) {
+                if (taken.count(next))
+                    continue;
+                if (IsInputGateway(next)) {
+                    (carriesFcnCalls(next, true) ? subgraph->fcnCallInputs_ : subgraph->dataInputs_).push_back(next);
+                } else if (IsOutputGateway(next)) {
+                    (carriesFcnCalls(next, false) ? subgraph->fcnCallOutputs_ : subgraph->dataOutputs_).push_back(next);
+                } else if (IsDomainBlock(next)) {
+                    subgraph->members_.push_back(next);
+                    grow.push_back(next);
+                } else if (CanJoinSubgraph(next)) {
+                    subgraph->absorbed_.push_back(next);
+                    grow.push_back(next);
+                } else {
+                    const knBlockHandle handles[] = {at->getHandle(), next->getHandle()};
+                    const std::string message = "The block '" + at->getFullPath() + "' of the domain '" +
+                                                GetDomainName() + "' is connected to '" + next->getFullPath() +
+                                                "', which is neither in the domain nor a gateway to it.";
+                    knsvThrowIExceptionFromDiagnostic(
+                        knsvCreateDiagnosticFromIdAndMsg(handles, 2, "Korrin:InvalidDomainConnection", message.c_str()),
+                        nullptr);
+                }
+                taken.insert(next);
+            }
+        }
+        for (auto* list : {&subgraph->dataInputs_, &subgraph->dataOutputs_, &subgraph->fcnCallInputs_,
+                           &subgraph->fcnCallOutputs_, &subgraph->members_, &subgraph->absorbed_})
+            sortByModelOrder(*list, order);
+        graph.addSubgraph(subgraph);
+    }
+}
+
+void DACompDomainMgr::CreateSubgraphBlocks()
+{
+    knCompileGraph& graph = knGraphOf(*this);
+    for (const auto& subgraph : subgraphs_)
+        if (!subgraph->subgraphBlock_)
+            subgraph->subgraphBlock_ = &graph.addSubgraphBlock(*subgraph);
+}
+
+KRBlock* DomainSubgraph::InsertSinkBlockIntoCompGraph(const char* typeName, const std::vector<knPort_tag*>& ports)
+{
+    if (!mgr_)
+        knRaise("Korrin:NotCompiling", "The subgraph belongs to no domain manager.");
+    return &knGraphOf(*mgr_).insertSink(typeName, ports);
+}
