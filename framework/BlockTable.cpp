@@ -1,11 +1,16 @@
 #include "framework/BlockTable.h"
 
+#include "blocks/EnabledGateBlock.h"
+#include "blocks/EntityFcnCallBlock.h"
 #include "blocks/EntitySinkBlock.h"
 #include "blocks/FIFOQueueBlock.h"
 #include "blocks/HX2KRDataGatewayBlock.h"
+#include "blocks/HX2KRFcnCallGatewayBlock.h"
 #include "blocks/InfiniteServerBlock.h"
 #include "blocks/KR2HXDataGatewayBlock.h"
+#include "blocks/KR2HXFcnCallGatewayBlock.h"
 #include "blocks/NServerBlock.h"
+#include "blocks/ReleaseGateBlock.h"
 #include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
@@ -36,6 +41,11 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"HXPropMediator", &HXPropMediator::CreatePrototype},
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},
         {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
+        {"HX2KRFcnCallGateway", &HX2KRFcnCallGatewayBlock::CreatePrototype},
+        {"KR2HXFcnCallGateway", &KR2HXFcnCallGatewayBlock::CreatePrototype},
+        {"EntityFcnCall", &EntityFcnCallBlock::CreatePrototype},
+        {"ReleaseGate", &ReleaseGateBlock::CreatePrototype},
+        {"EnabledGate", &EnabledGateBlock::CreatePrototype},
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
     };
     return rows;
