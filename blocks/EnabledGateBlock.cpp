@@ -9,19 +9,6 @@
 
 namespace {
 const char* const kTabs[] = {"Enabled Gate", "Statistics"};
-
-// TEMPORARY until the shared event-priority definitions land.
-void AddEventPriorityParamDefs(HXBlockParamDefList& list, int tab)
-{
-    auto* specify = new HXBlockParamDef;
-    specify->InitCheckbox("SpecifyEventPriority",
-                          "Resolve simultaneous signal updates according to event priority", tab,
-                          false, kParamItemVersion);
-    list.Add(specify);
-    auto* priority = new HXBlockParamDef;
-    priority->InitEdit("EventPriority", "Event Priority: ", tab, false, kParamItemVersion);
-    list.Add(priority);
-}
 }  // namespace
 
 EnabledGateBlock::EnabledGateBlock(const std::string& typeName, KRBlockContext* context)
@@ -44,7 +31,8 @@ HXBlockParamDefList* EnabledGateBlock::CreateParamDefList()
         "Allow or forbid entity arrivals based on an enable signal. The entity input port is "
         "available for entity arrivals if the control signal is positive. Arriving entities "
         "depart immediately.");
-    AddEventPriorityParamDefs(*list, 0);
+    list->Add(MakeSpecifyEventPriorityParamDef(0, kParamItemVersion));
+    list->Add(MakeEventPriorityParamDef(0, kParamItemVersion));
     list->Add(MakeStatNumberDepartedParamDef(1, kParamItemVersion));
     return list;
 }

@@ -1,10 +1,10 @@
 #include "blocks/EnabledGateExecBlock.h"
 
 #include "blocks/EntityBlockSupport.h"
+#include "blocks/SignalEventInput.h"
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesEvent.h"
-#include "core/HXExecContext.h"
 #include "core/ReactiveInportPolicy.h"
 #include "core/SignalExecutionPolicy.h"
 #include "core/SignalUpdatePolicy.h"
@@ -30,10 +30,9 @@ void EnabledGateExecBlock::CreatePolicies(KRBlock*)
     const HXBlockParams& params = *GetParams();
     const int execution =
         params.GetBool(kSpecifyEventPriority) ? kExecuteAtPriority : kExecuteAtPriorityMinus2;
-    enable_ = GetExecContext()->CreateReactiveInport(this, 0, kUpdateEnable, kEdgeEither,
-                                                     execution,
-                                                     ToInt32(params.GetDouble(kEventPriority)),
-                                                     &gate_);
+    enable_ = CreateSignalEventInput(
+        *this, 0, {kUpdateEnable, kEdgeEither, execution, ToInt32(params.GetDouble(kEventPriority))},
+        &gate_);
     departed_.Create(*this, 0, new Counter, params.GetInt(kStatNumberDeparted));
 }
 

@@ -3,6 +3,7 @@
 #include "blocks/BlockParamChecks.h"
 #include "blocks/EntityBlockForm.h"
 #include "blocks/ReleaseGateExecBlock.h"
+#include "blocks/SignalEventInput.h"
 
 #include "framework/HXBlockParamDefList.h"
 #include "framework/ParamOptionTables.h"
@@ -19,28 +20,6 @@ const EnumStr kOpenGateUponItems[] = {{"Sample-time hit from port ts", 0},
                                       {"Function call from port fcn", 3}};
 const EnumStrs kOpenGateUponOptions = {4, kOpenGateUponItems};
 const char* const kInputTags[] = {"ts", "tr", "vc", "fcn"};
-
-// TEMPORARY until the shared definitions land.
-void AddEventPriorityParamDefs(HXBlockParamDefList& list, int tab)
-{
-    auto* specify = new HXBlockParamDef;
-    specify->InitCheckbox("SpecifyEventPriority",
-                          "Resolve simultaneous signal updates according to event priority", tab,
-                          false, kParamItemVersion);
-    list.Add(specify);
-    auto* priority = new HXBlockParamDef;
-    priority->InitEdit("EventPriority", "Event Priority: ", tab, false, kParamItemVersion);
-    list.Add(priority);
-}
-const EnumStr kEdgeItems[] = {{"Rising", 0}, {"Falling", 1}, {"Either", 2}};
-const EnumStrs kEdgeOptions = {3, kEdgeItems};
-HXBlockParamDef* NewSignalEdgeTypeParamDef(int tab, int itemVersion)
-{
-    auto* edge = new HXBlockParamDef;
-    edge->InitPopup("SignalEdgeType", "Type of change in signal value: ", tab, &kEdgeOptions,
-                    false, itemVersion);
-    return edge;
-}
 }  // namespace
 
 ReleaseGateBlock::ReleaseGateBlock(const std::string& typeName, KRBlockContext* context)
@@ -67,8 +46,7 @@ HXBlockParamDefList* ReleaseGateBlock::CreateParamDefList()
     openUpon->InitPopup("OpenGateUpon", "Open gate upon: ", 0, &kOpenGateUponOptions, false,
                         kParamItemVersion);
     list->Add(openUpon);
-    list->Add(NewSignalEdgeTypeParamDef(0, kParamItemVersion));
-    AddEventPriorityParamDefs(*list, 0);
+    AddSignalEventParams(*list, 0);
     list->Add(MakeStatNumberDepartedParamDef(1, kParamItemVersion));
     return list;
 }
@@ -85,21 +63,11 @@ void ReleaseGateBlock::Draw(knWindow* window, const knRect& iconRect)
 void ReleaseGateBlock::DialogCallback(int item)
 {
     if (item == kOpenGateUpon)
-        ShowEdgeType();
+        ShowSignalEdgeParam(*this, kSignalEdgeType, GetEnumDialogValue(kOpenGateUpon));
     if (item == kOpenGateUpon || item == kSpecifyEventPriority)
         setGrPrmVisible(kEventPriority, GetBooleanDialogValue(kSpecifyEventPriority));
     UpdateIntrinsicDialogVisibles(this);
     UpdateIntrinsicDialogPrompts(this);
-}
-
-// The prompt belongs to the type's dialog, which every block of the type shares.
-void ReleaseGateBlock::ShowEdgeType()
-{
-    const int openUpon = GetEnumDialogValue(kOpenGateUpon);
-    setGrPrmVisible(kSignalEdgeType, openUpon == kTrigger || openUpon == kValueChange);
-    if (openUpon == kTrigger || openUpon == kValueChange)
-        GetDialog()->getPrmDescs()[kSignalEdgeType]->setPrompt(
-            openUpon == kTrigger ? "Trigger type: " : "Type of change in signal value: ");
 }
 
 void ReleaseGateBlock::CheckParams(const EvaluatedParamList& params)
@@ -115,12 +83,7 @@ void ReleaseGateBlock::ApplyParams(HXBlockParams* params)
 
 void ReleaseGateBlock::InitOrCheckPreCompileData()
 {
-    HXBlock::InitOrCheckPreCompileData();
-    const int port = getGrInpPortIdxFromLogicalInpPortIdx(0);
-    if (GetEnumDialogValue(kOpenGateUpon) != kFunctionCall || port == -1)
-        return;
-    setPreCompInputPortDataType(port, knDataTypeFcnCall);
-    setPreCompInputPortDims(port, KrDims::DYN_DIMS);
+    DeclareSignalEventInputData(*this, GetEnumDialogValue(kOpenGateUpon));
 }
 
 KRExecBlock* ReleaseGateBlock::CreateExecutionBlock()

@@ -32,7 +32,4 @@ public:
     KRExecBlock* CreateExecutionBlock() override;
     HXExecBlock* CreateExecBlock() override;
     void SetDefaultDialogValues() override;
-
-private:
-    void ShowEdgeType();
 };

@@ -1,22 +1,15 @@
 #include "blocks/ReleaseGateExecBlock.h"
 
-#include "blocks/EntityBlockSupport.h"
+#include "blocks/SignalEventInput.h"
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesEvent.h"
-#include "core/HXExecContext.h"
 #include "core/ReactiveInportPolicy.h"
 #include "core/SignalExecutionPolicy.h"
 #include "framework/HXBlockParams.h"
 
 namespace {
-enum Param {
-    kOpenGateUpon = 0,
-    kSignalEdgeType = 1,
-    kSpecifyEventPriority = 2,
-    kEventPriority = 3,
-    kStatNumberDeparted = 4,
-};
+enum Param { kOpenGateUpon = 0, kStatNumberDeparted = 4 };
 }  // namespace
 
 ReleaseGateExecBlock::ReleaseGateExecBlock(HXExecContext* context,
@@ -31,11 +24,11 @@ ReleaseGateExecBlock::ReleaseGateExecBlock(HXExecContext* context,
 void ReleaseGateExecBlock::CreatePolicies(KRBlock*)
 {
     const HXBlockParams& params = *GetParams();
-    const int execution =
-        params.GetBool(kSpecifyEventPriority) ? kExecuteAtPriority : kExecuteAtPriorityMinus2;
-    release_ = GetExecContext()->CreateReactiveInport(
-        this, 0, params.GetInt(kOpenGateUpon), params.GetInt(kSignalEdgeType), execution,
-        ToInt32(params.GetDouble(kEventPriority)), &releaseEvent_);
+    release_ = CreateSignalEventInput(
+        *this, 0,
+        ReadSignalEventSettings(params, SignalEventParamsFrom(kOpenGateUpon),
+                                kExecuteAtPriorityMinus2),
+        &releaseEvent_);
     departed_.Create(*this, 0, new Counter, params.GetInt(kStatNumberDeparted));
 }
 
