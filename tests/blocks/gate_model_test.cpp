@@ -1,0 +1,176 @@
+// The gates and the function-call traffic across the subgraph's border in whole models of the
+// stand-in host, against tables worked out by hand.
+#include "library_models.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace blocktest;
+
+namespace {
+
+using Table = std::vector<std::vector<double>>;
+
+const DialogTexts kEveryUnit = {{"Period", "1"}};  // an entity at 0, 1, 2, ...
+
+// A generator of period 1 into a queue, then the gate under test before a sink; the gate's
+// input from a host pulse of sample time 1 (amplitude 1, period and phase delay as given,
+// width 50 %). Logs the queue's "#n" and the gate's "#d". Without the sink, the gate's
+// output is left to the caller.
+void BuildGateRoad(HostModel& m, const std::string& gate, const DialogTexts& gateTexts,
+                   const std::string& pulsePeriod, const std::string& phaseDelay,
+                   bool toSink = true)
+{
+    m.Add("TimeBasedEntityGen", "Gen", kEveryUnit);
+    m.Add("FIFOQueue", "Queue", {{"Capacity", "Inf"}, {"StatNumberInBlock", "On"}});
+    DialogTexts texts = gateTexts;
+    texts.push_back({"StatNumberDeparted", "On"});
+    m.Add(gate, "Gate", texts);
+    m.Add("EntitySink", "Sink");
+    m.Add("PulseGenerator", "Pulse",
+          {{"Period", pulsePeriod}, {"PhaseDelay", phaseDelay}, {"SampleTime", "1"}});
+    m.Add("KR2HXGateway", "In");
+    m.Signal("Pulse", 0, "In", 0);
+    m.Signal("In", 0, "Gate", 0);
+    m.Entity("Gen", "Queue");
+    m.Entity("Queue", "Gate");
+    if (toSink)
+        m.Entity("Gate", "Sink");
+    m.Log("Queue", 1, "inQueue");
+    m.Log("Gate", 0, "passed");
+}
+
+// "en" is 0 on [0, 2) and [4, 6), 1 on [2, 4) and [6, 8). The opening at 2 (priority -2, before
+// the generation) lets the two waiting entities pass one pull after the other, then the one
+// generated at 2 passes the empty queue; closing at 4 comes before that time's generation.
+TEST(GateModel, AnEnabledGateLetsEveryWaitingEntityPassWhenItOpens)
+{
+    HostModel m;
+    BuildGateRoad(m, "EnabledGate", {}, "4", "2");
+    m.model.setTimes(0, 8);
+    m.model.simulate();
+    EXPECT_EQ(m.Table(), (Table{{0, 1, 0},
+                                {1, 2, 0},
+                                {2, 0, 3},
+                                {3, 0, 4},
+                                {4, 1, 4},
+                                {5, 2, 4},
+                                {6, 0, 7},
+                                {7, 0, 8},
+                                {8, 1, 8}}));
+}
+
+// "en" steps from 1 to 2 at 2: no crossing, so the gate stays open and nothing waits.
+TEST(GateModel, AChangeBetweenTwoOpenValuesIsNoEvent)
+{
+    HostModel m;
+    m.Add("TimeBasedEntityGen", "Gen", kEveryUnit);
+    m.Add("FIFOQueue", "Queue", {{"Capacity", "Inf"}, {"StatNumberInBlock", "On"}});
+    m.Add("EnabledGate", "Gate", {{"StatNumberDeparted", "On"}});
+    m.Add("EntitySink", "Sink");
+    m.Add("Step", "Enable", {{"Time", "2"}, {"Before", "1"}, {"After", "2"}, {"SampleTime", "1"}});
+    m.Add("KR2HXGateway", "In");
+    m.Signal("Enable", 0, "In", 0);
+    m.Signal("In", 0, "Gate", 0);
+    m.Entity("Gen", "Queue");
+    m.Entity("Queue", "Gate");
+    m.Entity("Gate", "Sink");
+    m.Log("Queue", 1, "inQueue");
+    m.Log("Gate", 0, "passed");
+    m.model.setTimes(0, 4);
+    m.model.simulate();
+    EXPECT_EQ(m.Table(), (Table{{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 0, 5}}));
+}
+
+struct ReleaseCase {
+    const char* name;
+    std::string pulsePeriod;  // the "vc" signal changes every half period
+    Table expected;           // time, queue "#n", gate "#d"
+};
+
+class ReleaseGateModelTest : public ::testing::TestWithParam<ReleaseCase> {};
+
+// Each change of "vc" (either edge) releases at most one entity, at priority -2, so before
+// that time's generation.
+TEST_P(ReleaseGateModelTest, OneEntityPassesPerChange)
+{
+    HostModel m;
+    BuildGateRoad(m, "ReleaseGate", {{"SignalEdgeType", "Either"}}, GetParam().pulsePeriod, "0");
+    m.model.setTimes(0, 6);
+    m.model.simulate();
+    EXPECT_EQ(m.Table(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ReleaseGateModelTest,
+    ::testing::Values(
+        // Changes at 2 and 4: the queue grows by one a unit and loses one per change.
+        ReleaseCase{"EveryOtherUnit", "4",
+                    {{0, 1, 0}, {1, 2, 0}, {2, 2, 1}, {3, 3, 1}, {4, 3, 2}, {5, 4, 2}, {6, 4, 3}}},
+        // A change every unit passes the entity that arrived one unit before: each release
+        // comes before that time's arrival.
+        ReleaseCase{"EveryUnit", "2",
+                    {{0, 1, 0}, {1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {4, 1, 4}, {5, 1, 5}, {6, 1, 6}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With the gate opening on a shorter rate than the arrivals: releases at 1, 2, 3 (changes of a
+// pulse of period 2), arrivals every 3. The release at 3 comes before that time's arrival and
+// finds nothing; the entity waits for the release at 4.
+TEST(GateModel, AReleaseOnAnEmptyQueueIsNotRemembered)
+{
+    HostModel m;
+    m.Add("TimeBasedEntityGen", "Gen", {{"Period", "3"}});
+    m.Add("FIFOQueue", "Queue", {{"Capacity", "Inf"}, {"StatNumberInBlock", "On"}});
+    m.Add("ReleaseGate", "Gate", {{"SignalEdgeType", "Either"}, {"StatNumberDeparted", "On"}});
+    m.Add("EntitySink", "Sink");
+    m.Add("PulseGenerator", "Pulse", {{"Period", "2"}, {"SampleTime", "1"}});
+    m.Add("KR2HXGateway", "In");
+    m.Signal("Pulse", 0, "In", 0);
+    m.Signal("In", 0, "Gate", 0);
+    m.Entity("Gen", "Queue");
+    m.Entity("Queue", "Gate");
+    m.Entity("Gate", "Sink");
+    m.Log("Queue", 1, "inQueue");
+    m.Log("Gate", 0, "passed");
+    m.model.setTimes(0, 6);
+    m.model.simulate();
+    EXPECT_EQ(m.Table(), (Table{{0, 1, 0},
+                                {1, 0, 1},
+                                {2, 0, 1},
+                                {3, 1, 1},
+                                {4, 0, 2},
+                                {5, 0, 2},
+                                {6, 1, 2}}));
+}
+
+// Entities every unit through an Enabled Gate and an Entity-Based Function-Call Event
+// Generator, whose calls leave the subgraph through "HX2KRFcnCallGateway" and run a host
+// function-call subsystem: its count of calls follows the gate's "#d".
+TEST(GateModel, EveryEntityThatPassesCallsTheHostSubsystemOnce)
+{
+    HostModel m;
+    BuildGateRoad(m, "EnabledGate", {}, "4", "2", false);
+    m.Add("EntityFcnCall", "Call");
+    m.Entity("Gate", "Call");
+    m.Entity("Call", "Sink");
+    m.Add("HX2KRFcnCallGateway", "Out");
+    m.Add("FcnCallSubsystem", "Counter");
+    m.Add("Constant", "Held");
+    m.Add("SignalLogger", "calls");
+    m.Signal("Call", 0, "Out", 0);
+    m.Signal("Out", 0, "Counter", 1);
+    m.Signal("Held", 0, "Counter", 0);
+    m.Signal("Counter", 1, "calls", 0);
+    m.model.setTimes(0, 8);
+    m.model.simulate();
+    const Table table = m.Table();
+    const auto& calls = m.model.loggedRows("calls");
+    ASSERT_EQ(calls.size(), table.size());
+    for (std::size_t row = 0; row < table.size(); ++row)
+        EXPECT_EQ(calls[row].values.at(0), table[row][2]) << "at " << table[row][0];
+    EXPECT_EQ(table.back()[2], 8);
+}
+
+}  // namespace
