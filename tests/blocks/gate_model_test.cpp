@@ -174,3 +174,57 @@ TEST(GateModel, EveryEntityThatPassesCallsTheHostSubsystemOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// Host function calls every 2 through "KR2HXFcnCallGateway" into the block under test, whose
+// input takes function calls; the calls are the subgraph's only events.
+void BuildHostCalls(HostModel& m, const std::string& type, const std::string& param)
+{
+    m.Add("FcnCallGenerator", "Calls", {{"SampleTime", "2"}});
+    m.Add("KR2HXFcnCallGateway", "In");
+    m.Add(type, "Block", {{param, "Function call from port fcn"}, {"StatNumberDeparted", "On"}});
+    m.Signal("Calls", 0, "In", 0);
+    m.Signal("In", 0, "Block", 0);
+}
+
+// Each host call generates one entity at the time of the call, which the sink takes at once.
+TEST(HostFunctionCalls, EachCallGeneratesAnEntity)
+{
+    HostModel m;
+    BuildHostCalls(m, "EvtEntGen", "GenerateEntitiesUpon");
+    m.Add("EntitySink", "Sink", {{"StatNumberArrived", "On"}});
+    m.Entity("Block", "Sink");
+    m.Log("Sink", 0, "arrived");
+    m.model.setTimes(0, 6);
+    m.model.simulate();
+    EXPECT_EQ(m.Table(), (Table{{0, 1}, {2, 2}, {4, 3}, {6, 4}}));
+}
+
+// A release gate opening upon host calls: entities every 1.5 wait in the queue, and each call
+// lets one pass.
+TEST(HostFunctionCalls, EachCallReleasesOneEntity)
+{
+    HostModel m;
+    BuildHostCalls(m, "ReleaseGate", "OpenGateUpon");
+    m.Add("TimeBasedEntityGen", "Gen", {{"Period", "1.5"}});
+    m.Add("FIFOQueue", "Queue", {{"Capacity", "Inf"}, {"StatNumberInBlock", "On"}});
+    m.Add("EntitySink", "Sink");
+    m.Entity("Gen", "Queue");
+    m.Entity("Queue", "Block");
+    m.Entity("Block", "Sink");
+    m.Log("Queue", 1, "inQueue");
+    m.Log("Block", 0, "passed");
+    m.model.setTimes(0, 6);
+    m.model.simulate();
+    // Arrivals at 0, 1.5, 3, 4.5, 6; releases at 0 (before the arrival: nothing), 2, 4, 6.
+    EXPECT_EQ(m.Table(), (Table{{0, 1, 0},
+                                {1.5, 2, 0},
+                                {2, 1, 1},
+                                {3, 2, 1},
+                                {4, 1, 2},
+                                {4.5, 2, 2},
+                                {6, 2, 3}}));
+}
+
+}  // namespace
