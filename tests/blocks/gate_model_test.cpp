@@ -2,6 +2,9 @@
 // stand-in host, against tables worked out by hand.
 #include "library_models.h"
 
+#include <korrin/model/kr_domain_subgraph_block.h>
+#include <korrin/sim/kr_fcn_call_exec_block.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -173,9 +176,6 @@ TEST(GateModel, EveryEntityThatPassesCallsTheHostSubsystemOnce)
     EXPECT_EQ(table.back()[2], 8);
 }
 
-}  // namespace
-
-namespace {
 
 // Host function calls every 2 through "KR2HXFcnCallGateway" into the block under test, whose
 // input takes function calls; the calls are the subgraph's only events.
@@ -225,6 +225,40 @@ TEST(HostFunctionCalls, EachCallReleasesOneEntity)
                                 {4, 1, 2},
                                 {4.5, 2, 2},
                                 {6, 2, 3}}));
+}
+
+
+// The host's enable and disable reach the subgraph block, which passes them to the
+// function-call generator's host object, and through the gateway on to the subsystem it
+// calls.
+TEST(HostFunctionCalls, DisablingTheSubgraphDisablesTheSubsystemItCalls)
+{
+    HostModel m;
+    m.Add("TimeBasedEntityGen", "Gen");
+    m.Add("EntityFcnCall", "Call");
+    m.Add("EntitySink", "Sink");
+    m.Add("HX2KRFcnCallGateway", "Out");
+    m.Add("FcnCallSubsystem", "Counter");
+    m.Add("Constant", "Held");
+    m.Entity("Gen", "Call");
+    m.Entity("Call", "Sink");
+    m.Signal("Call", 0, "Out", 0);
+    m.Signal("Out", 0, "Counter", 1);
+    m.Signal("Held", 0, "Counter", 0);
+    m.model.link();
+    KRExecBlock* subgraph = nullptr;
+    for (KRBlock* block : m.model.sortedRunList())
+        if (dynamic_cast<DomainSubgraphBlock*>(block) != nullptr)
+            subgraph = block->getSimBlockForBlock();
+    ASSERT_NE(subgraph, nullptr);
+    auto* counter =
+        dynamic_cast<KrFcnCallExecInfo*>(m.model.block("Counter").getSimBlockForBlock());
+    ASSERT_NE(counter, nullptr);
+    const int control = m.model.block("Counter").getGrControlPort(2);
+    subgraph->Disable();
+    EXPECT_FALSE(counter->isFCEnabledAtInputPort(control, 0));
+    subgraph->Enable();
+    EXPECT_TRUE(counter->isFCEnabledAtInputPort(control, 0));
 }
 
 }  // namespace
