@@ -194,6 +194,20 @@ TEST_F(GateWalkTest, AWalkThatFindsNothingRewindsUpstream)
     EXPECT_EQ(model.Stat(gate, 0), 0);
 }
 
+// Closed, the gate answers upstream blocked and passes no pull or peek from downstream on.
+TEST_F(GateWalkTest, AClosedGateForwardsNothing)
+{
+    Build();
+    source.Hold(2);
+    DesEvent probe(0.0, 0, nullptr, nullptr);
+    DesEvent* asked = &probe;
+    EXPECT_TRUE(source.GetEntityOutport(0)->IsBlocked(asked));
+    model.At(1, [&] { picky.Pull(); });
+    EXPECT_TRUE(source.Modes().empty());
+    EXPECT_EQ(source.Store().GetCount(), 2u);
+    EXPECT_EQ(picky.Arrivals(), 0);
+}
+
 // The N-server hands over its first pending entity whichever the gate peeked: downstream
 // refuses it, and the server keeps both pending, counting no departure; the gate counts
 // nothing and schedules no further pull.
