@@ -13,18 +13,6 @@
 #include <memory>
 
 namespace {
-enum Param {
-    kXInputOptionSignal = 1,
-    kOpenScopeAtSimStart = 2,
-    kXLimitExceededOption = 5,
-    kYLimitExceededOption = 8,
-    kDataStoreOption = 15,
-    kStatNumberArrived = 17,
-};
-constexpr int kXFromIndex = 1;
-constexpr int kShiftLimits = 2;
-constexpr int kStoreDisabled = 0;
-
 // A column of the points for "hx_scope".
 zxArray* AddColumn(ZxArrayList& arrays, const std::vector<double>& values)
 {
@@ -60,7 +48,7 @@ void SignalScopeExecBlock::CreatePolicies(KRBlock*)
     input_ = context.CreateReactiveInportAlwaysActive(this, 0, kUpdateSampleTimeHit, kEdgeEither,
                                                       kExecuteDirect, 0, &update_);
     count_.Create(*this, 0, new Counter, GetParams()->GetInt(kStatNumberArrived));
-    if (GetParams()->GetInt(kXInputOptionSignal) != 0)
+    if (GetParams()->GetInt(kXInputOptionSignal) != kXFromEventTime)
         x_.reset(new InputFromMethod<SignalScopeExecBlock, double>(
             this, &SignalScopeExecBlock::GetPointIndex));
     else
@@ -70,11 +58,8 @@ void SignalScopeExecBlock::CreatePolicies(KRBlock*)
 
 void SignalScopeExecBlock::Flush()
 {
-    if (figuresEnabled_) {
-        SendCommand(kFinalBatch);
-        xs_.clear();
-        ys_.clear();
-    }
+    if (figuresEnabled_)
+        SendPoints(kFinalBatch);
     count_.Publish();
 }
 
@@ -135,7 +120,12 @@ void SignalScopeExecBlock::Append(double x, double y)
 
 void SignalScopeExecBlock::SendBatch()
 {
-    SendCommand(GetSubgraph()->AreInitialValuesDone() ? kBatch : kInitialBatch);
+    SendPoints(GetSubgraph()->AreInitialValuesDone() ? kBatch : kInitialBatch);
+}
+
+void SignalScopeExecBlock::SendPoints(Command command)
+{
+    SendCommand(command);
     xs_.clear();
     ys_.clear();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "blocks/BlockStatistic.h"
+#include "blocks/SignalScopeParams.h"
 
 #include "core/EventCallback.h"
 #include "core/HXExecBlock.h"
@@ -22,7 +23,7 @@ class ReactiveInportPolicy;
 class ZxArrayList;
 struct zxArray_tag;
 
-class SignalScopeExecBlock : public HXExecBlock {
+class SignalScopeExecBlock : public HXExecBlock, private SignalScopeParams {
 public:
     // "hx_scope" command codes.
     enum Command { kOpen = 0, kInitialBatch = 1, kBatch = 2, kFinalBatch = 3 };
@@ -53,8 +54,10 @@ private:
     // Points are kept while the figure is open or data are stored with it closed.
     bool StoresPoints() const;
     void Append(double x, double y);
-    // Command 1 during the initial-value pass, else 2; the buffers are emptied.
+    // Command 1 during the initial-value pass, else 2.
     void SendBatch();
+    // The buffered points with the command; the buffers are emptied.
+    void SendPoints(Command command);
     void SendCommand(double code);
     void SendText(const char* text);
     // X, 0.0, Y, the command, the path; a failure becomes a warning.

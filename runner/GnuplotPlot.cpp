@@ -3,7 +3,6 @@
 #include "RunReport.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -201,17 +200,6 @@ std::optional<std::string> DrawWithGnuplot(const ScopeFigure& figure, const Scop
         return complaint.empty() ? "gnuplot failed" : "gnuplot: " + complaint;
     }
     return std::nullopt;
-}
-
-bool IsGnuplotAvailable()
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-        if (!folder.empty() && ::access((fs::path(folder) / "gnuplot").c_str(), X_OK) == 0)
-            return true;
-    return false;
 }
 
 }  // namespace hxrun

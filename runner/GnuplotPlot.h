@@ -34,7 +34,4 @@ std::string GnuplotScript(const ScopeFigure& figure, const ScopePoints& points,
 std::optional<std::string> DrawWithGnuplot(const ScopeFigure& figure, const ScopePoints& points,
                                            const std::string& pngFile, const std::string& svgFile);
 
-// Whether gnuplot can be run here.
-bool IsGnuplotAvailable();
-
 }  // namespace hxrun

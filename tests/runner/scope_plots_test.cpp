@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -203,8 +204,19 @@ protected:
     fs::path folder_;
 };
 
+bool IsGnuplotInstalled()
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && ::access((fs::path(folder) / "gnuplot").c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
 #define REQUIRE_GNUPLOT()                                                                  \
-    if (!hxrun::IsGnuplotAvailable())                                                      \
+    if (!IsGnuplotInstalled())                                                        \
     GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox); plot files are " \
                     "not drawn"
 
