@@ -30,7 +30,8 @@ SignalScopeExecBlock::SignalScopeExecBlock(HXExecContext* context,
     update_.Set(this, &SignalScopeExecBlock::UpdateScope, "ScopeUpdate");
     const bool shifts = GetParams()->GetInt(kXLimitExceededOption) == kShiftLimits ||
                         GetParams()->GetInt(kYLimitExceededOption) == kShiftLimits;
-    handler_ = shifts ? &SignalScopeExecBlock::SendEveryPoint : &SignalScopeExecBlock::SendDecimated;
+    handler_ =
+        shifts ? &SignalScopeExecBlock::SendEveryPoint : &SignalScopeExecBlock::SendDecimated;
 }
 
 void SignalScopeExecBlock::ConnectPorts()

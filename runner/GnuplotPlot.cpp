@@ -32,7 +32,8 @@ const char* PlotWith(PlotStyle style)
 {
     switch (style) {
     case PlotStyle::Stem:
-        return "impulses lw 1.5 lc rgb '#0000ff', '' using 1:2 with points pt 7 ps 0.6 lc rgb '#0000ff'";
+        return "impulses lw 1.5 lc rgb '#0000ff', "
+               "'' using 1:2 with points pt 7 ps 0.6 lc rgb '#0000ff'";
     case PlotStyle::Continuous:
         return "lines lw 1.5 lc rgb '#0000ff'";
     case PlotStyle::Stair:

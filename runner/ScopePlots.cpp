@@ -13,14 +13,13 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace hxrun {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kFunctions[] = {"feature", "hx_scope_support", "hx_scope"};
 
 [[noreturn]] void Raise(const char* identifier, const std::string& message)
 {
@@ -55,15 +54,21 @@ void Append(std::vector<double>& to, const zxArray* column)
 ScopePlots::ScopePlots(const KRModel& model, std::string folder)
     : model_(model), folder_(std::move(folder))
 {
-    knsvInstallFunction("feature", [this](int no, zxArray* o[], int ni, zxArray* i[]) { feature(no, o, ni, i); });
-    knsvInstallFunction("hx_scope_support",
-                        [this](int no, zxArray* o[], int ni, zxArray* i[]) { checkScope(no, o, ni, i); });
-    knsvInstallFunction("hx_scope", [this](int no, zxArray* o[], int ni, zxArray* i[]) { receive(no, o, ni, i); });
+    using Function = void (ScopePlots::*)(int, zxArray*[], int, zxArray*[]);
+    const std::pair<const char*, Function> functions[] = {
+        {"feature", &ScopePlots::feature},
+        {"hx_scope_support", &ScopePlots::checkScope},
+        {"hx_scope", &ScopePlots::receive}};
+    for (const auto& [name, function] : functions)
+        knsvInstallFunction(name, [this, function](int numOutputs, zxArray* outputs[],
+                                                   int numInputs, zxArray* inputs[]) {
+            (this->*function)(numOutputs, outputs, numInputs, inputs);
+        });
 }
 
 ScopePlots::~ScopePlots()
 {
-    for (const char* name : kFunctions)
+    for (const char* name : {"feature", "hx_scope_support", "hx_scope"})
         knsvRemoveFunction(name);
     knInstallDefaultHostFunctions();
 }
@@ -142,11 +147,11 @@ std::vector<std::string> ScopePlots::WritePlots(std::vector<RunMessage>& warning
 {
     std::vector<std::string> written;
     std::set<std::string> stems;
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
     for (const auto& [path, scope] : scopes_) {
         if (!scope.due)
             continue;
+        std::error_code ec;
+        fs::create_directories(folder_, ec);  // a failure shows as files not written
         std::string stem = SafeFileStem(path);
         for (int n = 2; !stems.insert(stem).second; ++n)
             stem = SafeFileStem(path) + "-" + std::to_string(n);
@@ -154,8 +159,10 @@ std::vector<std::string> ScopePlots::WritePlots(std::vector<RunMessage>& warning
         const std::string svg = (fs::path(folder_) / (stem + ".svg")).string();
         std::vector<FigureProblem> ignored;  // checked when the model compiled
         const KRRootBlock* block = findBlock(path);
-        const ScopeFigure figure = block != nullptr ? ReadScopeFigure(*block, ignored) : ScopeFigure{};
-        if (const std::optional<std::string> failure = DrawWithGnuplot(figure, scope.points, png, svg)) {
+        const ScopeFigure figure =
+            block != nullptr ? ReadScopeFigure(*block, ignored) : ScopeFigure{};
+        const std::optional<std::string> failure = DrawWithGnuplot(figure, scope.points, png, svg);
+        if (failure) {
             warnings.push_back({"HxRunScope:PlotNotWritten",
                                 "The plot files '" + png + "' and '" + svg +
                                     "' could not be written: " + *failure + ".",

@@ -164,7 +164,8 @@ TEST_F(ScopeModel, AClosedScopeThatStoresNoDataBuffersNothing)
     Build({{"OpenScopeAtSimStart", "off"}, {"DataStoreOption", "Disabled"}});
     model.simulate();
     model.terminate();
-    EXPECT_EQ(calls, (std::vector<ScopeCall>{kOpen, {"CloseFigure", kNone, kNone}, {"3", kNone, kNone}}));
+    EXPECT_EQ(calls, (std::vector<ScopeCall>{
+                         kOpen, {"CloseFigure", kNone, kNone}, {"3", kNone, kNone}}));
     EXPECT_EQ(FinalCount(), 13);
 }
 
@@ -250,7 +251,8 @@ TEST(ScopeDialog, LineAppearanceCarriesTheFigureBitAndOnlyTheAxisLimitsAreTunabl
                            i == SignalScopeBlock::kYMax || i == SignalScopeBlock::kYMin;
         EXPECT_EQ(desc->isTunable(), limit) << desc->getName();
     }
-    EXPECT_EQ(dialog.GetParamDesc(SignalScopeBlock::kStatNumberArrived)->getName(), "StatNumberArrived");
+    EXPECT_EQ(dialog.GetParamDesc(SignalScopeBlock::kStatNumberArrived)->getName(),
+              "StatNumberArrived");
 }
 
 }  // namespace

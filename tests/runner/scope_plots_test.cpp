@@ -39,7 +39,8 @@ std::vector<std::string> ProblemParams(const DialogTexts& texts)
     zxArray* arguments[2] = {arrays.AddString("ParamChkAndFigureUpdate"), arrays.AddString("m/scope")};
     const knsvDiagnosticPtr failure = knsvFEVAL_NoThrow(0, nullptr, 2, arguments, "hx_scope_support");
     std::vector<std::string> params;
-    for (const knsvDiagnosticItem& item : failure ? failure->items : std::vector<knsvDiagnosticItem>{}) {
+    const std::vector<knsvDiagnosticItem> items = failure ? failure->items : std::vector<knsvDiagnosticItem>{};
+    for (const knsvDiagnosticItem& item : items) {
         EXPECT_EQ(item.identifier, "HxRunScope:InvalidParameter");
         EXPECT_NE(item.message.find("of scope 'm/scope'"), std::string::npos) << item.message;
         EXPECT_EQ(model.blockPaths(item), "m/scope");
@@ -57,7 +58,9 @@ TEST(ScopeSupport, EachFigureParameterTheRunnerUsesIsChecked)
         Params problems;
     } cases[] = {
         {{}, {}},
-        {{{"PlotType", "Continuous"}, {"XMin", "-5"}, {"XMax", "1e3"}, {"YMin", "-1"}, {"YMax", "1"}}, {}},
+        {{{"PlotType", "Continuous"}, {"XMin", "-5"}, {"XMax", "1e3"}, {"YMin", "-1"},
+          {"YMax", "1"}},
+         {}},
         {{{"PlotType", "Bar"}}, {"PlotType"}},
         {{{"XMin", "10"}}, {"XMin"}},
         {{{"XMin", "11"}, {"XMax", "10"}}, {"XMin"}},
