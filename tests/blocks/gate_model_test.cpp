@@ -16,27 +16,16 @@ namespace {
 
 using Table = std::vector<std::vector<double>>;
 
-const DialogTexts kEveryUnit = {{"Period", "1"}};  // an entity at 0, 1, 2, ...
-
-// A generator of period 1 into a queue, then the gate under test before a sink; the gate's
-// input from a host pulse of sample time 1 (amplitude 1, period and phase delay as given,
-// width 50 %). Logs the queue's "#n" and the gate's "#d". Without the sink, the gate's
-// output is left to the caller.
-void BuildGateRoad(HostModel& m, const std::string& gate, const DialogTexts& gateTexts,
-                   const std::string& pulsePeriod, const std::string& phaseDelay,
-                   bool toSink = true)
+// A generator of the given period into a queue, then the gate under test ("Gate") before a
+// sink, or before what the caller adds. Logs the queue's "#n" and the gate's "#d".
+void BuildGateRoad(HostModel& m, const std::string& period, const std::string& gate,
+                   DialogTexts gateTexts, bool toSink = true)
 {
-    m.Add("TimeBasedEntityGen", "Gen", kEveryUnit);
+    m.Add("TimeBasedEntityGen", "Gen", {{"Period", period}});
     m.Add("FIFOQueue", "Queue", {{"Capacity", "Inf"}, {"StatNumberInBlock", "On"}});
-    DialogTexts texts = gateTexts;
-    texts.push_back({"StatNumberDeparted", "On"});
-    m.Add(gate, "Gate", texts);
+    gateTexts.push_back({"StatNumberDeparted", "On"});
+    m.Add(gate, "Gate", gateTexts);
     m.Add("EntitySink", "Sink");
-    m.Add("PulseGenerator", "Pulse",
-          {{"Period", pulsePeriod}, {"PhaseDelay", phaseDelay}, {"SampleTime", "1"}});
-    m.Add("KR2HXGateway", "In");
-    m.Signal("Pulse", 0, "In", 0);
-    m.Signal("In", 0, "Gate", 0);
     m.Entity("Gen", "Queue");
     m.Entity("Queue", "Gate");
     if (toSink)
@@ -45,13 +34,45 @@ void BuildGateRoad(HostModel& m, const std::string& gate, const DialogTexts& gat
     m.Log("Gate", 0, "passed");
 }
 
+// The gate's signal input from a host source through a data gateway.
+void DriveGate(HostModel& m, const std::string& source, const DialogTexts& texts)
+{
+    m.Add(source, "Source", texts);
+    m.Add("KR2HXGateway", "In");
+    m.Signal("Source", 0, "In", 0);
+    m.Signal("In", 0, "Gate", 0);
+}
+
+// Entities from the named block pass an Entity-Based Function-Call Event Generator on their
+// way into "Sink"; its calls leave the subgraph through "HX2KRFcnCallGateway" and run the
+// host subsystem "Counter", whose output 1 counts them.
+void CallHostSubsystem(HostModel& m, const std::string& from)
+{
+    m.Add("EntityFcnCall", "Call");
+    m.Add("HX2KRFcnCallGateway", "Out");
+    m.Add("FcnCallSubsystem", "Counter");
+    m.Add("Constant", "Held");
+    m.Entity(from, "Call");
+    m.Entity("Call", "Sink");
+    m.Signal("Call", 0, "Out", 0);
+    m.Signal("Out", 0, "Counter", 1);
+    m.Signal("Held", 0, "Counter", 0);
+}
+
+// A host pulse of sample time 1, amplitude 1, width 50 %.
+DialogTexts Pulse(const std::string& period, const std::string& phaseDelay = "0")
+{
+    return {{"Period", period}, {"PhaseDelay", phaseDelay}, {"SampleTime", "1"}};
+}
+
 // "en" is 0 on [0, 2) and [4, 6), 1 on [2, 4) and [6, 8). The opening at 2 (priority -2, before
 // the generation) lets the two waiting entities pass one pull after the other, then the one
 // generated at 2 passes the empty queue; closing at 4 comes before that time's generation.
 TEST(GateModel, AnEnabledGateLetsEveryWaitingEntityPassWhenItOpens)
 {
     HostModel m;
-    BuildGateRoad(m, "EnabledGate", {}, "4", "2");
+    BuildGateRoad(m, "1", "EnabledGate", {});
+    DriveGate(m, "PulseGenerator", Pulse("4", "2"));
     m.model.setTimes(0, 8);
     m.model.simulate();
     EXPECT_EQ(m.Table(), (Table{{0, 1, 0},
@@ -69,19 +90,8 @@ TEST(GateModel, AnEnabledGateLetsEveryWaitingEntityPassWhenItOpens)
 TEST(GateModel, AChangeBetweenTwoOpenValuesIsNoEvent)
 {
     HostModel m;
-    m.Add("TimeBasedEntityGen", "Gen", kEveryUnit);
-    m.Add("FIFOQueue", "Queue", {{"Capacity", "Inf"}, {"StatNumberInBlock", "On"}});
-    m.Add("EnabledGate", "Gate", {{"StatNumberDeparted", "On"}});
-    m.Add("EntitySink", "Sink");
-    m.Add("Step", "Enable", {{"Time", "2"}, {"Before", "1"}, {"After", "2"}, {"SampleTime", "1"}});
-    m.Add("KR2HXGateway", "In");
-    m.Signal("Enable", 0, "In", 0);
-    m.Signal("In", 0, "Gate", 0);
-    m.Entity("Gen", "Queue");
-    m.Entity("Queue", "Gate");
-    m.Entity("Gate", "Sink");
-    m.Log("Queue", 1, "inQueue");
-    m.Log("Gate", 0, "passed");
+    BuildGateRoad(m, "1", "EnabledGate", {});
+    DriveGate(m, "Step", {{"Time", "2"}, {"Before", "1"}, {"After", "2"}, {"SampleTime", "1"}});
     m.model.setTimes(0, 4);
     m.model.simulate();
     EXPECT_EQ(m.Table(), (Table{{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 0, 5}}));
@@ -100,7 +110,8 @@ class ReleaseGateModelTest : public ::testing::TestWithParam<ReleaseCase> {};
 TEST_P(ReleaseGateModelTest, OneEntityPassesPerChange)
 {
     HostModel m;
-    BuildGateRoad(m, "ReleaseGate", {{"SignalEdgeType", "Either"}}, GetParam().pulsePeriod, "0");
+    BuildGateRoad(m, "1", "ReleaseGate", {{"SignalEdgeType", "Either"}});
+    DriveGate(m, "PulseGenerator", Pulse(GetParam().pulsePeriod));
     m.model.setTimes(0, 6);
     m.model.simulate();
     EXPECT_EQ(m.Table(), GetParam().expected);
@@ -124,19 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GateModel, AReleaseOnAnEmptyQueueIsNotRemembered)
 {
     HostModel m;
-    m.Add("TimeBasedEntityGen", "Gen", {{"Period", "3"}});
-    m.Add("FIFOQueue", "Queue", {{"Capacity", "Inf"}, {"StatNumberInBlock", "On"}});
-    m.Add("ReleaseGate", "Gate", {{"SignalEdgeType", "Either"}, {"StatNumberDeparted", "On"}});
-    m.Add("EntitySink", "Sink");
-    m.Add("PulseGenerator", "Pulse", {{"Period", "2"}, {"SampleTime", "1"}});
-    m.Add("KR2HXGateway", "In");
-    m.Signal("Pulse", 0, "In", 0);
-    m.Signal("In", 0, "Gate", 0);
-    m.Entity("Gen", "Queue");
-    m.Entity("Queue", "Gate");
-    m.Entity("Gate", "Sink");
-    m.Log("Queue", 1, "inQueue");
-    m.Log("Gate", 0, "passed");
+    BuildGateRoad(m, "3", "ReleaseGate", {{"SignalEdgeType", "Either"}});
+    DriveGate(m, "PulseGenerator", Pulse("2"));
     m.model.setTimes(0, 6);
     m.model.simulate();
     EXPECT_EQ(m.Table(), (Table{{0, 1, 0},
@@ -154,17 +154,10 @@ TEST(GateModel, AReleaseOnAnEmptyQueueIsNotRemembered)
 TEST(GateModel, EveryEntityThatPassesCallsTheHostSubsystemOnce)
 {
     HostModel m;
-    BuildGateRoad(m, "EnabledGate", {}, "4", "2", false);
-    m.Add("EntityFcnCall", "Call");
-    m.Entity("Gate", "Call");
-    m.Entity("Call", "Sink");
-    m.Add("HX2KRFcnCallGateway", "Out");
-    m.Add("FcnCallSubsystem", "Counter");
-    m.Add("Constant", "Held");
+    BuildGateRoad(m, "1", "EnabledGate", {}, false);
+    DriveGate(m, "PulseGenerator", Pulse("4", "2"));
+    CallHostSubsystem(m, "Gate");
     m.Add("SignalLogger", "calls");
-    m.Signal("Call", 0, "Out", 0);
-    m.Signal("Out", 0, "Counter", 1);
-    m.Signal("Held", 0, "Counter", 0);
     m.Signal("Counter", 1, "calls", 0);
     m.model.setTimes(0, 8);
     m.model.simulate();
@@ -177,24 +170,24 @@ TEST(GateModel, EveryEntityThatPassesCallsTheHostSubsystemOnce)
 }
 
 
-// Host function calls every 2 through "KR2HXFcnCallGateway" into the block under test, whose
-// input takes function calls; the calls are the subgraph's only events.
-void BuildHostCalls(HostModel& m, const std::string& type, const std::string& param)
+// Host function calls every 2 through "KR2HXFcnCallGateway" into the named block, whose
+// input takes function calls; the calls are the subgraph's only signal events.
+void CallFromHost(HostModel& m, const std::string& block)
 {
     m.Add("FcnCallGenerator", "Calls", {{"SampleTime", "2"}});
-    m.Add("KR2HXFcnCallGateway", "In");
-    m.Add(type, "Block", {{param, "Function call from port fcn"}, {"StatNumberDeparted", "On"}});
-    m.Signal("Calls", 0, "In", 0);
-    m.Signal("In", 0, "Block", 0);
+    m.Add("KR2HXFcnCallGateway", "CallsIn");
+    m.Signal("Calls", 0, "CallsIn", 0);
+    m.Signal("CallsIn", 0, block, 0);
 }
 
 // Each host call generates one entity at the time of the call, which the sink takes at once.
 TEST(HostFunctionCalls, EachCallGeneratesAnEntity)
 {
     HostModel m;
-    BuildHostCalls(m, "EvtEntGen", "GenerateEntitiesUpon");
+    m.Add("EvtEntGen", "Gen", {{"GenerateEntitiesUpon", "Function call from port fcn"}});
+    CallFromHost(m, "Gen");
     m.Add("EntitySink", "Sink", {{"StatNumberArrived", "On"}});
-    m.Entity("Block", "Sink");
+    m.Entity("Gen", "Sink");
     m.Log("Sink", 0, "arrived");
     m.model.setTimes(0, 6);
     m.model.simulate();
@@ -206,15 +199,8 @@ TEST(HostFunctionCalls, EachCallGeneratesAnEntity)
 TEST(HostFunctionCalls, EachCallReleasesOneEntity)
 {
     HostModel m;
-    BuildHostCalls(m, "ReleaseGate", "OpenGateUpon");
-    m.Add("TimeBasedEntityGen", "Gen", {{"Period", "1.5"}});
-    m.Add("FIFOQueue", "Queue", {{"Capacity", "Inf"}, {"StatNumberInBlock", "On"}});
-    m.Add("EntitySink", "Sink");
-    m.Entity("Gen", "Queue");
-    m.Entity("Queue", "Block");
-    m.Entity("Block", "Sink");
-    m.Log("Queue", 1, "inQueue");
-    m.Log("Block", 0, "passed");
+    BuildGateRoad(m, "1.5", "ReleaseGate", {{"OpenGateUpon", "Function call from port fcn"}});
+    CallFromHost(m, "Gate");
     m.model.setTimes(0, 6);
     m.model.simulate();
     // Arrivals at 0, 1.5, 3, 4.5, 6; releases at 0 (before the arrival: nothing), 2, 4, 6.
@@ -235,16 +221,8 @@ TEST(HostFunctionCalls, DisablingTheSubgraphDisablesTheSubsystemItCalls)
 {
     HostModel m;
     m.Add("TimeBasedEntityGen", "Gen");
-    m.Add("EntityFcnCall", "Call");
     m.Add("EntitySink", "Sink");
-    m.Add("HX2KRFcnCallGateway", "Out");
-    m.Add("FcnCallSubsystem", "Counter");
-    m.Add("Constant", "Held");
-    m.Entity("Gen", "Call");
-    m.Entity("Call", "Sink");
-    m.Signal("Call", 0, "Out", 0);
-    m.Signal("Out", 0, "Counter", 1);
-    m.Signal("Held", 0, "Counter", 0);
+    CallHostSubsystem(m, "Gen");
     m.model.link();
     KRExecBlock* subgraph = nullptr;
     for (KRBlock* block : m.model.sortedRunList())
