@@ -12,6 +12,7 @@
 #include "blocks/RandomNumberGenBlock.h"
 #include "blocks/SequenceGenBlock.h"
 #include "blocks/SignalLatchBlock.h"
+#include "blocks/SignalScopeBlock.h"
 #include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
@@ -44,6 +45,7 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},
         {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
         {"SignalLatch", &SignalLatchBlock::CreatePrototype},
+        {"SignalScope", &SignalScopeBlock::CreatePrototype},
         {"EventFilter", &EventFilterBlock::CreatePrototype},
         {"InitialValue", &InitialValueBlock::CreatePrototype},
         {"RandomNumberGen", &RandomNumberGenBlock::CreatePrototype},
