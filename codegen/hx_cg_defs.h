@@ -26,8 +26,10 @@ typedef InHxConn OutHxConn;
 typedef InHxConn InKrConn;
 typedef InHxConn OutKrConn;
 
-/* One parameter's value text. */
-typedef const char* BParams;
+/* One parameter's value text; the table is read as an array of text pointers. */
+typedef struct BParams {
+    const char* VALUE;
+} BParams;
 
 /* One member block: its slices of the parameter and connection tables. */
 typedef struct RTHxNode {
@@ -36,7 +38,7 @@ typedef struct RTHxNode {
     const char* BLK_NAME;
     size_t IDX_BPARAMS;
     size_t NUM_BPARAMS;
-    BParams* PTR_BPARAMS;
+    const char** PTR_BPARAMS;
     size_t IDX_INHXCONN;
     size_t NUM_INHXCONN;
     InHxConn* PTR_INHXCONN;
@@ -71,11 +73,11 @@ typedef struct DesDataDims {
 #ifdef __cplusplus
 static_assert(sizeof(InHxConn) == 16, "a connection record is 16 bytes");
 static_assert(sizeof(RTHxNode) == 144, "a node is 144 bytes");
-static_assert(sizeof(BParams) == sizeof(void*), "a parameter entry is one text pointer");
+static_assert(sizeof(BParams) == sizeof(const char*), "a parameter entry is one text pointer");
 #else
 typedef char hx_connection_record_is_16_bytes[sizeof(InHxConn) == 16 ? 1 : -1];
 typedef char hx_node_is_144_bytes[sizeof(RTHxNode) == 144 ? 1 : -1];
-typedef char hx_parameter_entry_is_one_pointer[sizeof(BParams) == sizeof(void*) ? 1 : -1];
+typedef char hx_parameter_entry_is_one_pointer[sizeof(BParams) == sizeof(const char*) ? 1 : -1];
 #endif
 
 #endif
