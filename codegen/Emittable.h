@@ -69,6 +69,7 @@ public:
 
     const std::string& GetTypeName() const { return typeName_; }
     std::size_t GetSize() const { return elements_.size(); }
+    const EmittableBase* GetElement(std::size_t slot) const { return elements_.at(slot).get(); }
 
 private:
     std::string typeName_;  // not written
