@@ -7,6 +7,12 @@
 
 #include <stddef.h>
 
+/* A subgraph file defines all ten tables and their counts; a program uses only the ones the
+   run-time reads, so the others must not break a build that treats warnings as errors. */
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wunused-variable"
+#endif
+
 typedef struct RTGatewayNode {
     double GW_BLK_ID;
     const char* GW_BLK_TYPE;

@@ -17,13 +17,14 @@ namespace fs = std::filesystem;
 
 struct CommandResult {
     int status;
-    std::string out;  // standard output and standard error together
+    std::string out;  // standard output, and standard error unless the command redirects it
 };
 
 inline CommandResult RunCommand(const std::string& command)
 {
     CommandResult result{-1, {}};
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    const bool redirectsErrors = command.find(" 2>") != std::string::npos;
+    FILE* pipe = ::popen((redirectsErrors ? command : command + " 2>&1").c_str(), "r");
     if (pipe == nullptr)
         return result;
     char buffer[4096];
