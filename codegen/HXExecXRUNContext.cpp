@@ -50,13 +50,15 @@ HXRTEngine* EngineOf(const HXExecBlock* block)
 const RTPortRecord* InputRecord(const HXExecBlock* block, int index)
 {
     HXRTEngine* engine = EngineOf(block);
-    return engine != nullptr ? engine->FindInputPortRecord({block->GetHandle(), index}) : nullptr;
+    return engine != nullptr ? engine->FindInputPortRecord({block->GetHandle(), index})
+                             : nullptr;
 }
 
 const RTPortRecord* OutputRecord(const HXExecBlock* block, int index)
 {
     HXRTEngine* engine = EngineOf(block);
-    return engine != nullptr ? engine->FindOutputPortRecord({block->GetHandle(), index}) : nullptr;
+    return engine != nullptr ? engine->FindOutputPortRecord({block->GetHandle(), index})
+                             : nullptr;
 }
 
 template <class Port>
@@ -112,8 +114,10 @@ void HXExecXRUNContext::ConnectEntityOutport(HXExecBlock* block, DesOutport* por
 {
     if (port->IsConnected())
         return;
-    const PortPeer peer = block->GetSubgraphOrRaise("connects a port").GetEntityOutportDestination(block, index);
-    DesInport* destination = peer.block != nullptr ? peer.block->GetEntityInport(peer.number) : nullptr;
+    const PortPeer peer =
+        block->GetSubgraphOrRaise("connects a port").GetEntityOutportDestination(block, index);
+    DesInport* destination =
+        peer.block != nullptr ? peer.block->GetEntityInport(peer.number) : nullptr;
     port->Connect(destination != nullptr ? std::vector<DesInport*>{destination}
                                          : std::vector<DesInport*>{});
 }
@@ -122,9 +126,12 @@ void HXExecXRUNContext::ConnectEntityInport(HXExecBlock* block, DesInport* port,
 {
     if (port->IsConnected())
         return;
-    const PortPeer peer = block->GetSubgraphOrRaise("connects a port").GetEntityInportSource(block, index);
-    DesOutport* source = peer.block != nullptr ? peer.block->GetEntityOutport(peer.number) : nullptr;
-    port->Connect(source != nullptr ? std::vector<DesOutport*>{source} : std::vector<DesOutport*>{});
+    const PortPeer peer =
+        block->GetSubgraphOrRaise("connects a port").GetEntityInportSource(block, index);
+    DesOutport* source =
+        peer.block != nullptr ? peer.block->GetEntityOutport(peer.number) : nullptr;
+    port->Connect(source != nullptr ? std::vector<DesOutport*>{source}
+                                    : std::vector<DesOutport*>{});
 }
 
 void HXExecXRUNContext::ConnectSignalOutport(HXExecBlock* block, DesSignalOutport* port, int index)

@@ -38,7 +38,8 @@ public:
     void BuildBlocks(RTHxNode* nodes, int numNodes);
 
     // Port records of the generated code, before Initialize binds the ports to them.
-    void RegisterOutputPort(void* buffer, RTPortNotifier notifier, double handle, std::int32_t port);
+    void RegisterOutputPort(void* buffer, RTPortNotifier notifier, double handle,
+                            std::int32_t port);
     void RegisterInputPort(void* buffer, double handle, std::int32_t port);
     const RTPortRecord* FindOutputPortRecord(const RTPortKey& key) const;  // null when none
     const RTPortRecord* FindInputPortRecord(const RTPortKey& key) const;

@@ -24,7 +24,9 @@
 
 namespace {
 // Record slots, in the field order of hx_cg_defs.h.
-enum GatewaySlot { kGwId, kGwType, kGwName, kGwWidth, kGwDataType, kGwPeerId, kGwPeerPort, kGwSlots };
+enum GatewaySlot {
+    kGwId, kGwType, kGwName, kGwWidth, kGwDataType, kGwPeerId, kGwPeerPort, kGwSlots
+};
 enum NodeSlot {
     kBlkId, kBlkType, kBlkName,
     kIdxParams, kNumParams, kPtrParams,
@@ -163,7 +165,8 @@ void SubgraphSerializer::AddGatewayNode(const KRBlock& gateway, HXExecSubgraph& 
     const int width = input ? gateway.getCompInputPortWidth(0) : gateway.getCompOutputPortWidth(0);
     const int dataType = input ? gateway.getCompInputPortAliasedThruDataType(0)
                                : gateway.getCompOutputPortAliasedThruDataType(0);
-    record->SetElement(kGwWidth, Element("GW_PORT_WIDTH", static_cast<std::size_t>(width > 0 ? width : 0)));
+    record->SetElement(kGwWidth,
+                       Element("GW_PORT_WIDTH", static_cast<std::size_t>(width > 0 ? width : 0)));
     record->SetElement(kGwDataType, Element("GW_PORT_DTYPE", dataType));
     std::pair<double, int> peer{-1.0, -1};
     if (HXExecBlock* execBlock = exec.FindExecBlock(const_cast<KRBlock*>(&gateway))) {

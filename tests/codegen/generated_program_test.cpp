@@ -1,6 +1,9 @@
 // A C program in place of the generated model: it includes a subgraph's generated file,
 // registers its gateways' ports, drives the run-time in the order a generated model does and
 // prints the output gateways' values at every step; the rows equal the host simulation's.
+// The program registers the port numbers the gateway table names, which are the host's
+// graphical ones: the models show every statistic port before a logged one, so that these
+// are the logical numbers the rebuilt blocks use.
 #include "c_program.h"
 #include "codegen_models.h"
 
@@ -90,7 +93,8 @@ protected:
 TEST_F(GeneratedProgram, ServersAndASinkWithoutArrivalsKeepTheirInitialStatistics)
 {
     LibraryModel m;
-    m.Add("NServer", "Server", {{"NumberOfServers", "2"}, {"StatNumberInBlock", "On"}});
+    m.Add("NServer", "Server",
+          {{"NumberOfServers", "2"}, {"StatNumberDeparted", "On"}, {"StatNumberInBlock", "On"}});
     m.Add("InfiniteServer", "Delay", {{"StatNumberDeparted", "On"}});
     m.Add("EntitySink", "Sink", {{"StatNumberArrived", "On"}});
     m.Entity("Server", "Delay");
