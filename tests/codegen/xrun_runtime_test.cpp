@@ -5,6 +5,8 @@
 #include "codegen/RTEngineRegistry.h"
 #include "codegen/hx_xrun_api.h"
 
+#include "core/DesEvent.h"
+#include "core/DesInport.h"
 #include "core/DesOutport.h"
 #include "core/HXExecBlock.h"
 #include "framework/BlockParamBase.h"
@@ -132,6 +134,36 @@ TEST_F(Runtime, TheFirstRegistrationOfAPortStaysAndAnUnregisteredPortHasNoBuffer
     HXExecBlock& delay = *Engine().FindBlock(kDelay);
     EXPECT_EQ(HXExecXRUNContext::GetInstance().GetOutputSignal(&delay, 0), nullptr);
     EXPECT_EQ(Engine().GetOutputBuffer(Engine().FindBlock(kSink), 0), &first);
+}
+
+// Entities handed to the rebuilt N-server travel the chain the tables describe; events still
+// pending when the run is terminated go before their blocks.
+TEST_F(Runtime, EntitiesTravelTheRebuiltChainAndPendingOnesGoAtTerminate)
+{
+    double arrived = -1.0;
+    hxRegisterOutputPort(&arrived, nullptr, kSink, 0);
+    ChainTables tables;
+    tables.Setup();
+    hxInitialize();
+    char isFirstHit = 1;
+    hxIvSetup(1U);
+    hxIV(1U, &isFirstHit);
+    HXExecBlock& server = *Engine().FindBlock(kServer);
+    const auto deliver = [&] {
+        DesEvent* event = new DesEvent(0.0, 0, nullptr, server.NewBlankEntity());
+        server.GetEntityInport(0)->GetReceiveCallback().Invoke(&server, event, 0);
+    };
+    deliver();
+    deliver();
+    EXPECT_EQ(Output(0.0), (std::pair<int, double>{0, 1.0}));
+    EXPECT_EQ(Output(1.0), (std::pair<int, double>{0, 2.0}));
+    EXPECT_EQ(arrived, 0.0);
+    EXPECT_EQ(Output(2.0), (std::pair<int, double>{0, INFINITY}));
+    EXPECT_EQ(arrived, 2.0);
+    Engine().SetCurrentTime(2.0);
+    deliver();
+    EXPECT_EQ(Output(2.5), (std::pair<int, double>{0, 3.0}));
+    EXPECT_EQ(Engine().GetNumPendingEvents(), 1u);
 }
 
 // A failure inside any export is printed with its identifier and latched: hxOutput then
