@@ -61,6 +61,19 @@ const RTPortRecord* OutputRecord(const HXExecBlock* block, int index)
                              : nullptr;
 }
 
+// The peer's port that the block's subgraph names, or none: a port is connected either way.
+template <class Port, class PeerPort>
+void ConnectToTablePeer(Port* port, HXExecBlock* block, int index,
+                        PortPeer (HXExecSubgraph::*peerOf)(HXExecBlock*, int),
+                        PeerPort* (HXExecBlock::*portOf)(int) const)
+{
+    if (port->IsConnected())
+        return;
+    const PortPeer peer = (block->GetSubgraphOrRaise("connects a port").*peerOf)(block, index);
+    PeerPort* peerPort = peer.block != nullptr ? (peer.block->*portOf)(peer.number) : nullptr;
+    port->Connect(peerPort != nullptr ? std::vector<PeerPort*>{peerPort} : std::vector<PeerPort*>{});
+}
+
 template <class Port>
 double* PortOrRecordBuffer(const Port* port, const RTPortRecord* record)
 {
@@ -112,26 +125,14 @@ HXBlockParams* HXExecXRUNContext::CreateBlockParamsFromStrings(
 
 void HXExecXRUNContext::ConnectEntityOutport(HXExecBlock* block, DesOutport* port, int index)
 {
-    if (port->IsConnected())
-        return;
-    const PortPeer peer =
-        block->GetSubgraphOrRaise("connects a port").GetEntityOutportDestination(block, index);
-    DesInport* destination =
-        peer.block != nullptr ? peer.block->GetEntityInport(peer.number) : nullptr;
-    port->Connect(destination != nullptr ? std::vector<DesInport*>{destination}
-                                         : std::vector<DesInport*>{});
+    ConnectToTablePeer(port, block, index, &HXExecSubgraph::GetEntityOutportDestination,
+                       &HXExecBlock::GetEntityInport);
 }
 
 void HXExecXRUNContext::ConnectEntityInport(HXExecBlock* block, DesInport* port, int index)
 {
-    if (port->IsConnected())
-        return;
-    const PortPeer peer =
-        block->GetSubgraphOrRaise("connects a port").GetEntityInportSource(block, index);
-    DesOutport* source =
-        peer.block != nullptr ? peer.block->GetEntityOutport(peer.number) : nullptr;
-    port->Connect(source != nullptr ? std::vector<DesOutport*>{source}
-                                    : std::vector<DesOutport*>{});
+    ConnectToTablePeer(port, block, index, &HXExecSubgraph::GetEntityInportSource,
+                       &HXExecBlock::GetEntityOutport);
 }
 
 void HXExecXRUNContext::ConnectSignalOutport(HXExecBlock* block, DesSignalOutport* port, int index)

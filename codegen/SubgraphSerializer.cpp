@@ -220,42 +220,49 @@ void SubgraphSerializer::AddBlockParams(EmittableRecord& node, HXBlock& block)
 
 void SubgraphSerializer::AddEntityConnections(EmittableRecord& node, HXExecBlock& block)
 {
-    const auto add = [&](Table table, const std::vector<PortPeer>& peers, int firstSlot,
-                         const char* idx, const char* num, const char* ptr) {
-        EmittableTable& records = tables_[table];
-        const std::size_t start = records.GetCount();
-        for (const PortPeer& peer : peers) {
-            const auto [handle, port] = PeerKey(peer.block, peer.number);
-            records.Add(Connection(records.GetRecordType().c_str(), handle, port));
-        }
-        SetSlice(node, firstSlot, idx, num, ptr, start, records.GetCount() - start);
+    const auto firstPeers = [](const std::vector<PortPeer>& ports) {
+        std::vector<PeerKeys> keys;
+        for (const PortPeer& peer : ports)
+            keys.push_back({PeerKey(peer.block, peer.number)});
+        return keys;
     };
-    add(kInHxConn, block.GetEntityInportConnections(), kIdxInHx, "IDX_INHXCONN", "NUM_INHXCONN",
-        "PTR_INHXCONN");
-    add(kOutHxConn, block.GetEntityOutportConnections(), kIdxOutHx, "IDX_OUTHXCONN",
-        "NUM_OUTHXCONN", "PTR_OUTHXCONN");
+    AddConnections(node, kInHxConn, kIdxInHx, firstPeers(block.GetEntityInportConnections()));
+    AddConnections(node, kOutHxConn, kIdxOutHx, firstPeers(block.GetEntityOutportConnections()));
 }
 
 void SubgraphSerializer::AddSignalConnections(EmittableRecord& node, HXExecBlock& block)
 {
-    const auto add = [&](Table table, const std::vector<std::map<HXExecBlock*, int>>& ports,
-                         int firstSlot, const char* idx, const char* num, const char* ptr) {
-        EmittableTable& records = tables_[table];
-        const std::size_t start = records.GetCount();
-        for (const auto& peers : ports) {
-            std::vector<std::pair<double, int>> keys;
-            for (const auto& [peer, port] : peers)
-                keys.push_back(PeerKey(peer, port));
-            std::sort(keys.begin(), keys.end());
-            for (const auto& [handle, port] : keys)
-                records.Add(Connection(records.GetRecordType().c_str(), handle, port));
+    // The peers come keyed by address: ordered by handle and port, the file is the same on
+    // every run.
+    const auto allPeers = [](const std::vector<std::map<HXExecBlock*, int>>& ports) {
+        std::vector<PeerKeys> keys(ports.size());
+        for (std::size_t i = 0; i < ports.size(); ++i) {
+            for (const auto& [peer, port] : ports[i])
+                keys[i].push_back(PeerKey(peer, port));
+            std::sort(keys[i].begin(), keys[i].end());
         }
-        SetSlice(node, firstSlot, idx, num, ptr, start, records.GetCount() - start);
+        return keys;
     };
-    add(kInKrConn, block.GetSignalInportConnections(), kIdxInKr, "IDX_INKRCONN", "NUM_INKRCONN",
-        "PTR_INKRCONN");
-    add(kOutKrConn, block.GetSignalOutportConnections(), kIdxOutKr, "IDX_OUTKRCONN",
-        "NUM_OUTKRCONN", "PTR_OUTKRCONN");
+    AddConnections(node, kInKrConn, kIdxInKr, allPeers(block.GetSignalInportConnections()));
+    AddConnections(node, kOutKrConn, kIdxOutKr, allPeers(block.GetSignalOutportConnections()));
+}
+
+void SubgraphSerializer::AddConnections(EmittableRecord& node, Table table, int firstSlot,
+                                        const std::vector<PeerKeys>& ports)
+{
+    static const char* const kSliceNames[][3] = {
+        {"IDX_INHXCONN", "NUM_INHXCONN", "PTR_INHXCONN"},
+        {"IDX_OUTHXCONN", "NUM_OUTHXCONN", "PTR_OUTHXCONN"},
+        {"IDX_INKRCONN", "NUM_INKRCONN", "PTR_INKRCONN"},
+        {"IDX_OUTKRCONN", "NUM_OUTKRCONN", "PTR_OUTKRCONN"},
+    };
+    EmittableTable& records = tables_[table];
+    const std::size_t start = records.GetCount();
+    for (const PeerKeys& peers : ports)
+        for (const auto& [handle, port] : peers)
+            records.Add(Connection(records.GetRecordType().c_str(), handle, port));
+    const char* const* names = kSliceNames[table - kInHxConn];
+    SetSlice(node, firstSlot, names[0], names[1], names[2], start, records.GetCount() - start);
 }
 
 void SubgraphSerializer::AddAttributeDefs(const HXExecSubgraph& exec)

@@ -12,6 +12,7 @@
 #include "core/PointeeRef.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class HXBlock;
@@ -51,6 +52,10 @@ private:
     void AddBlockParams(EmittableRecord& node, HXBlock& block);
     void AddEntityConnections(EmittableRecord& node, HXExecBlock& block);
     void AddSignalConnections(EmittableRecord& node, HXExecBlock& block);
+    // One record per peer of each port, as (handle, port); the node's slice of the table.
+    using PeerKeys = std::vector<std::pair<double, int>>;
+    void AddConnections(EmittableRecord& node, Table table, int firstSlot,
+                        const std::vector<PeerKeys>& ports);
 
     std::vector<EmittableTable> tables_;                 // by Table
     std::vector<PointeeRef<DesDataInfo>> dataInfos_;     // distinct descriptions, in order met

@@ -3,6 +3,8 @@
 // names a file in a test's folder, and the tables' values read back by element name.
 #pragma once
 
+#include "c_program.h"
+
 #include "blocks/library_models.h"
 
 #include "codegen/BlockHandle.h"
@@ -65,6 +67,21 @@ inline void InstallFileNamer(const std::filesystem::path& folder)
         outputs[0] = zxCreateString(file.c_str());
     });
 }
+
+// A test folder that "halvexCgSetup" names the generated files in.
+class GeneratingTest : public CProgramTest {
+protected:
+    void SetUp() override
+    {
+        CProgramTest::SetUp();
+        InstallFileNamer(folder_);
+    }
+    void TearDown() override
+    {
+        knsvRemoveFunction("halvexCgSetup");
+        CProgramTest::TearDown();
+    }
+};
 
 // The value text of the record's element of that name.
 inline std::string Value(const EmittableRecord& record, const std::string& name)

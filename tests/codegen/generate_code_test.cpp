@@ -1,7 +1,6 @@
 // Generating a subgraph's file from a compiled model: what a generated program could not run
 // is refused naming the block, the host environment must name the file, and the file is the
 // same however often it is made.
-#include "c_program.h"
 #include "codegen_models.h"
 
 #include "framework/HXBlock.h"
@@ -40,18 +39,8 @@ void AddServerChain(LibraryModel& m, const std::string& prefix)
     m.Entity(prefix + "Delay", prefix + "Sink");
 }
 
-class GenerateCode : public CProgramTest {
+class GenerateCode : public GeneratingTest {
 protected:
-    void SetUp() override
-    {
-        CProgramTest::SetUp();
-        InstallFileNamer(folder_);
-    }
-    void TearDown() override
-    {
-        knsvRemoveFunction("halvexCgSetup");
-        CProgramTest::TearDown();
-    }
     bool FolderIsEmpty() const { return fs::is_empty(folder_); }
 };
 

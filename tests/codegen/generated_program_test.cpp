@@ -4,7 +4,6 @@
 // The program registers the port numbers the gateway table names, which are the host's
 // graphical ones: the models show every statistic port before a logged one, so that these
 // are the logical numbers the rebuilt blocks use.
-#include "c_program.h"
 #include "codegen_models.h"
 
 #include <korrin/env/kn_host_functions.h>
@@ -37,18 +36,8 @@ Rows ParseRows(const std::string& text)
     return rows;
 }
 
-class GeneratedProgram : public CProgramTest {
+class GeneratedProgram : public GeneratingTest {
 protected:
-    void SetUp() override
-    {
-        CProgramTest::SetUp();
-        InstallFileNamer(folder_);
-    }
-    void TearDown() override
-    {
-        knsvRemoveFunction("halvexCgSetup");
-        CProgramTest::TearDown();
-    }
 
     // Generates the model's subgraph, builds the driver around it and runs it to the stop
     // time; then simulates the model in the host. Both tables: time, then each logged

@@ -62,6 +62,15 @@ struct ChainTables {
         hxRTSetup(0, nullptr, static_cast<int>(nodes.size()), nodes.data(), params.data(),
                   inHx.data(), outHx.data(), nullptr, nullptr);
     }
+    // Set-up, then the first hit's initial-value pass, as the generated model runs them.
+    void Start()
+    {
+        Setup();
+        hxInitialize();
+        char isFirstHit = 1;
+        hxIvSetup(1U);
+        hxIV(1U, &isFirstHit);
+    }
 };
 
 HXRTEngine& Engine() { return GetRTEngine("Temp"); }
@@ -124,11 +133,7 @@ TEST_F(Runtime, TheFirstRegistrationOfAPortStaysAndAnUnregisteredPortHasNoBuffer
     hxRegisterOutputPort(&first, nullptr, kSink, 0);
     hxRegisterOutputPort(&second, nullptr, kSink, 0);
     ChainTables tables;
-    tables.Setup();
-    hxInitialize();
-    char isFirstHit = 1;
-    hxIvSetup(1U);
-    hxIV(1U, &isFirstHit);
+    tables.Start();
     EXPECT_EQ(first, 0.0);   // the sink's count, published by the initial-value pass
     EXPECT_EQ(second, 7.0);
     HXExecBlock& delay = *Engine().FindBlock(kDelay);
@@ -143,11 +148,7 @@ TEST_F(Runtime, EntitiesTravelTheRebuiltChainAndPendingOnesGoAtTerminate)
     double arrived = -1.0;
     hxRegisterOutputPort(&arrived, nullptr, kSink, 0);
     ChainTables tables;
-    tables.Setup();
-    hxInitialize();
-    char isFirstHit = 1;
-    hxIvSetup(1U);
-    hxIV(1U, &isFirstHit);
+    tables.Start();
     HXExecBlock& server = *Engine().FindBlock(kServer);
     const auto deliver = [&] {
         DesEvent* event = new DesEvent(0.0, 0, nullptr, server.NewBlankEntity());
