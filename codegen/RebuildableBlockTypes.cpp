@@ -2,9 +2,15 @@
 
 #include "blocks/EntitySinkBlock.h"
 #include "blocks/EntitySinkExecBlock.h"
+#include "blocks/EventBasedEntityGenBlock.h"
+#include "blocks/EventBasedEntityGenExecBlock.h"
 #include "blocks/InfiniteServerBlock.h"
 #include "blocks/InfiniteServerExecBlock.h"
+#include "blocks/InitialValueBlock.h"
+#include "blocks/InitialValueExecBlock.h"
 #include "blocks/NServerExecBlock.h"
+#include "blocks/SignalLatchBlock.h"
+#include "blocks/SignalLatchExecBlock.h"
 #include "framework/HXBlockParamDefList.h"
 #include "framework/HXExecSimulationContext.h"
 
@@ -23,7 +29,11 @@ HXBlockParamDefList* NServerDefinitions() { return GetBlockParamDefList("NServer
 const RebuildableBlockType kTypes[] = {
     {"NServer", &NServerDefinitions, &Make<NServerExecBlock>},
     {"EntitySink", &EntitySinkBlock::CreateParamDefList, &Make<EntitySinkExecBlock>},
+    {"EvtEntGen", &EventBasedEntityGenBlock::CreateParamDefList,
+     &Make<EventBasedEntityGenExecBlock>},
+    {"SignalLatch", &SignalLatchBlock::CreateParamDefList, &Make<SignalLatchExecBlock>},
     {"InfiniteServer", &InfiniteServerBlock::CreateParamDefList, &Make<InfiniteServerExecBlock>},
+    {"InitialValue", &InitialValueBlock::CreateParamDefList, &Make<InitialValueExecBlock>},
 };
 }  // namespace
 
