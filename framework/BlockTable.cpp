@@ -12,6 +12,7 @@
 #include "blocks/RandomNumberGenBlock.h"
 #include "blocks/SequenceGenBlock.h"
 #include "blocks/SignalLatchBlock.h"
+#include "blocks/SignalScopeBlock.h"
 #include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
@@ -48,6 +49,7 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"InitialValue", &InitialValueBlock::CreatePrototype},
         {"RandomNumberGen", &RandomNumberGenBlock::CreatePrototype},
         {"SequenceGen", &SequenceGenBlock::CreatePrototype},
+        {"SignalScope", &SignalScopeBlock::CreatePrototype},
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
     };
     return rows;
