@@ -45,11 +45,11 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},
         {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
         {"SignalLatch", &SignalLatchBlock::CreatePrototype},
+        {"SignalScope", &SignalScopeBlock::CreatePrototype},
         {"EventFilter", &EventFilterBlock::CreatePrototype},
         {"InitialValue", &InitialValueBlock::CreatePrototype},
         {"RandomNumberGen", &RandomNumberGenBlock::CreatePrototype},
         {"SequenceGen", &SequenceGenBlock::CreatePrototype},
-        {"SignalScope", &SignalScopeBlock::CreatePrototype},
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
     };
     return rows;
