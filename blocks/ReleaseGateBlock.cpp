@@ -32,15 +32,6 @@ void AddEventPriorityParamDefs(HXBlockParamDefList& list, int tab)
     priority->InitEdit("EventPriority", "Event Priority: ", tab, false, kParamItemVersion);
     list.Add(priority);
 }
-const EnumStr kEdgeItems[] = {{"Rising", 0}, {"Falling", 1}, {"Either", 2}};
-const EnumStrs kEdgeOptions = {3, kEdgeItems};
-HXBlockParamDef* NewSignalEdgeTypeParamDef(int tab, int itemVersion)
-{
-    auto* edge = new HXBlockParamDef;
-    edge->InitPopup("SignalEdgeType", "Type of change in signal value: ", tab, &kEdgeOptions,
-                    false, itemVersion);
-    return edge;
-}
 }  // namespace
 
 ReleaseGateBlock::ReleaseGateBlock(const std::string& typeName, KRBlockContext* context)

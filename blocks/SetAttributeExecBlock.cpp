@@ -4,7 +4,6 @@
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesEvent.h"
-#include "core/HeldEvent.h"
 #include "core/InputFromPort.h"
 #include "core/InputFromValue.h"
 #include "core/OutputToAttribute.h"
@@ -16,20 +15,9 @@ using Param = SetAttributeBlock::Param;
 SetAttributeExecBlock::SetAttributeExecBlock(HXExecContext* context,
                                              boost::shared_ptr<HXBlockParams> params,
                                              KRExecBlock* hostExecBlock)
-    : HXExecBlock(context, std::move(params), hostExecBlock)
+    : PassThroughExecBlock(context, std::move(params), hostExecBlock, "entIn", "entOut",
+                           Notices::kForward)
 {
-    AddEntityInport(in_, 0, &SetAttributeExecBlock::IsBlocked, &SetAttributeExecBlock::Receive,
-                    "entIn");
-    AddEntityOutport(out_, 0, &SetAttributeExecBlock::NotifyUpstream,
-                     &SetAttributeExecBlock::OnEntityRequest, &SetAttributeExecBlock::PeekPending,
-                     "entOut");
-}
-
-void SetAttributeExecBlock::ConnectPorts()
-{
-    HXExecBlock::ConnectPorts();
-    ConnectEntityInport(in_, 0);
-    ConnectEntityOutport(out_, 0);
 }
 
 void SetAttributeExecBlock::CreatePolicies(KRBlock*)
@@ -63,38 +51,27 @@ void SetAttributeExecBlock::ApplyAttributes(DesEntity* entity, bool hold)
         writers_[k]->Write(entity, DesData(values_[k]->GetValue(!hold)));
 }
 
-bool SetAttributeExecBlock::IsBlocked(DesEvent*& event, int)
+void SetAttributeExecBlock::BeforeDelivery(DesEvent& event)
+{
+    ApplyAttributes(event.GetEntity(), false);
+}
+
+void SetAttributeExecBlock::AfterDelivery() { departed_.Increment(); }
+
+bool SetAttributeExecBlock::IsBlockedDownstream(DesEvent*& event)
 {
     const std::unique_ptr<DesEvent> copy(event->CloneWithEntity());
     ApplyAttributes(copy->GetEntity(), true);
     DesEvent* asked = copy.get();
-    return out_.IsBlocked(asked);
+    return Out().IsBlocked(asked);
 }
 
-bool SetAttributeExecBlock::Receive(DesEvent*& event, int)
-{
-    HeldEvent held(event);
-    ApplyAttributes(event->GetEntity(), false);
-    const bool blocked = out_.Deliver(held.HandOn());
-    departed_.Increment();
-    return blocked;
-}
-
-void SetAttributeExecBlock::OnEntityRequest(DesEvent*& event, int) { in_.RequestFromPeers(event); }
-
-void SetAttributeExecBlock::NotifyUpstream(DesEvent*& event, int) { in_.NotifyUpstream(event); }
-
-PeekResult SetAttributeExecBlock::PeekPending(int& mode, int)
+PeekResult SetAttributeExecBlock::ShowPeeked(const PeekResult& peeked)
 {
     peeked_.reset();
-    if (mode == kPeekRewind)
-        return in_.PeekPeers(mode);
-    if (mode != kPeekFirst && mode != kPeekNext)
-        return PeekResult::Empty();
-    const PeekResult upstream = in_.PeekPeers(mode);
-    if (upstream.event == nullptr)
-        return upstream;
-    peeked_.reset(upstream.event->CloneWithEntity());
+    if (peeked.event == nullptr)
+        return peeked;
+    peeked_.reset(peeked.event->CloneWithEntity());
     ApplyAttributes(peeked_->GetEntity(), true);
-    return {peeked_.get(), upstream.more};
+    return {peeked_.get(), peeked.more};
 }

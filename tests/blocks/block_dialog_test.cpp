@@ -103,8 +103,9 @@ TEST_P(SignalEventDialogTest, ShowsWhatTheChoicesUse)
     const ChoiceCase& c = GetParam();
     PlacedBlock placed(c.type, c.texts);
     EXPECT_EQ(Visible(placed.Block(), c.params), c.visible);
-    if (c.edgeParam >= 0)
+    if (c.edgeParam >= 0) {
         EXPECT_EQ(placed.Block().getGrPrmPrompt(c.edgeParam), c.edgePrompt);
+    }
 }
 
 const std::string kTriggerPrompt = "Trigger type: ";
