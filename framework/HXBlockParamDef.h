@@ -45,10 +45,9 @@ public:
     HXBlockParamDef& InitEvaluatedList(std::string name, std::string prompt, int tab,
                                        bool tunable, int itemVersion);
 
-    void ClearAttributes(std::uint64_t bits) { attributes_ &= ~bits; }
     void AddAttributes(std::uint64_t bits) { attributes_ |= bits; }
-    // Rename and reword a shared definition for one block type (a block with two of them
-    // gives each its own name).
+    void ClearAttributes(std::uint64_t bits) { attributes_ &= ~bits; }
+    // Rename and reword a shared definition for one block type.
     void SetName(std::string name) { name_ = std::move(name); }
     void SetPrompt(std::string prompt) { prompt_ = std::move(prompt); }
     void SetPosition(int position) { position_ = position; }
