@@ -48,8 +48,11 @@ std::string Repeated(const std::string& entry, int count)
 std::string Names(int count)
 {
     std::string list;
-    for (int k = 1; k <= count; ++k)
-        list += "a" + std::to_string(k) + "|";
+    for (int k = 1; k <= count; ++k) {
+        list += 'a';
+        list += std::to_string(k);
+        list += '|';
+    }
     return list;
 }
 
@@ -143,7 +146,7 @@ TEST(AttributeDialog, ThirtyTwoAttributesLabelEveryPort)
 {
     std::vector<std::string> numbered;
     for (int k = 1; k <= 32; ++k)
-        numbered.push_back("A" + std::to_string(k));
+        numbered.push_back(std::string(1, 'A').append(std::to_string(k)));
     const auto with = [&](std::vector<std::string> first, std::vector<std::string> last) {
         first.insert(first.end(), numbered.begin(), numbered.end());
         first.insert(first.end(), last.begin(), last.end());

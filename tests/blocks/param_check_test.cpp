@@ -185,8 +185,10 @@ const std::string kAttribute = "Halvex:AttributeBlockError: ";
 std::string ListOf(const std::string& entry, int count)
 {
     std::string list;
-    for (int k = 1; k <= count; ++k)
-        list += (entry.empty() ? "a" + std::to_string(k) : entry) + "|";
+    for (int k = 1; k <= count; ++k) {
+        list += entry.empty() ? std::string(1, 'a').append(std::to_string(k)) : entry;
+        list += '|';
+    }
     return list;
 }
 
