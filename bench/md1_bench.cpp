@@ -3,7 +3,9 @@
 // and run by the stand-in host, against a plain loop on a std::priority_queue of small
 // structs that makes the same arrivals (the same generator and seed) and computes the same
 // average wait. Items are departed entities. The block model also reports the calls of the
-// global operator new per entity in steady state.
+// global operator new per entity in steady state. A second block model puts a Set Attribute
+// (two attributes from the dialog) and a Get Attribute (reading both) between the queue and
+// the server: Set Attribute copies the entity at every availability test it answers.
 // Counting replaces the allocation function: whatever this program news is malloc'd, and the
 // default operator delete frees with std::free, which matches; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -49,7 +51,7 @@ constexpr double kChunk = 1000;  // simulated time per benchmark iteration
 
 class BlockMD1 {
 public:
-    BlockMD1() : model_(blocktest::LibraryPrototypes(), "md1")
+    explicit BlockMD1(bool withAttributes = false) : model_(blocktest::LibraryPrototypes(), "md1")
     {
         Add("TimeBasedEntityGen", "Gen",
             {{"Distribution", "Exponential"}, {"Mean", "1/0.9"}, {"InitialSeed", std::to_string(kSeed)}});
@@ -61,7 +63,20 @@ public:
              {"StatPendingEntity", "On"}, {"StatNumberPending", "On"}, {"StatAverageWait", "On"}});
         Add("EntitySink", "Sink", {});
         model_.addEntityLine("Gen", 0, "Queue", 0);
-        model_.addEntityLine("Queue", 0, "Server", 0);
+        if (withAttributes) {
+            Add("SetAttribute", "Set",
+                {{"AttributeName", "A|B"}, {"AttributeFrom", "Dialog|Dialog"},
+                 {"AttributeValue", "1|2"}, {"AttributeTreatAsVector", "1|1"}});
+            Add("GetAttribute", "Get",
+                {{"AttributeName", "A|B"}, {"AttributeMissing", "Error|Error"},
+                 {"AttributeDefaultValue", "0|0"}, {"AttributeTreatAsVector", "1|1"},
+                 {"AttributeSendTiming", "After entity departure|After entity departure"}});
+            model_.addEntityLine("Queue", 0, "Set", 0);
+            model_.addEntityLine("Set", 0, "Get", 0);
+            model_.addEntityLine("Get", 0, "Server", 0);
+        } else {
+            model_.addEntityLine("Queue", 0, "Server", 0);
+        }
         model_.addEntityLine("Server", 0, "Sink", 0);
         model_.setTimes(0, 1e300);
         model_.runUntil(0);
@@ -92,9 +107,9 @@ private:
     KRModel model_;
 };
 
-void BM_MD1Blocks(benchmark::State& state)
+void RunBlockMD1(benchmark::State& state, bool withAttributes)
 {
-    BlockMD1 model;
+    BlockMD1 model(withAttributes);
     model.RunFor(10 * kChunk);  // past the warm-up: pools and stores at their working size
     const double firstDeparted = model.Departed();
     const std::uint64_t firstNews = globalNews;
@@ -105,6 +120,9 @@ void BM_MD1Blocks(benchmark::State& state)
     state.counters["new_per_entity"] = static_cast<double>(globalNews - firstNews) / departed;
     state.counters["average_wait"] = model.AverageWait();
 }
+
+void BM_MD1Blocks(benchmark::State& state) { RunBlockMD1(state, false); }
+void BM_MD1AttributeBlocks(benchmark::State& state) { RunBlockMD1(state, true); }
 
 // Arrivals and departures of one server, service time 1, waiting arrival times in a FIFO.
 struct PlainEvent {
@@ -159,5 +177,7 @@ void BM_MD1PlainLoop(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_MD1Blocks);
+BENCHMARK(BM_MD1AttributeBlocks);
 BENCHMARK(BM_MD1PlainLoop);
 HX_BENCH_RATIO(BM_MD1Blocks, BM_MD1PlainLoop);
+HX_BENCH_RATIO(BM_MD1AttributeBlocks, BM_MD1Blocks);

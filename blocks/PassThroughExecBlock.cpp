@@ -1,5 +1,7 @@
 #include "blocks/PassThroughExecBlock.h"
 
+#include "core/HeldEvent.h"
+
 PassThroughExecBlock::PassThroughExecBlock(HXExecContext* context,
                                            boost::shared_ptr<HXBlockParams> params,
                                            KRExecBlock* hostExecBlock, const char* inName,
@@ -24,14 +26,15 @@ void PassThroughExecBlock::ConnectPorts()
 
 bool PassThroughExecBlock::IsBlocked(DesEvent*& event, int)
 {
-    return !IsPassing() || out_.IsBlocked(event);
+    return !IsPassing() || IsBlockedDownstream(event);
 }
 
 // An entity delivered without asking passes whatever IsPassing says: the sender decided.
 bool PassThroughExecBlock::Receive(DesEvent*& event, int)
 {
+    HeldEvent held(event);
     BeforeDelivery(*event);
-    const bool blocked = out_.Deliver(event);
+    const bool blocked = out_.Deliver(held.HandOn());
     if (event != nullptr)
         return true;
     AfterDelivery();
@@ -51,7 +54,7 @@ void PassThroughExecBlock::NotifyUpstream(DesEvent*& event, int)
 
 PeekResult PassThroughExecBlock::PeekPending(int& mode, int)
 {
-    return ForwardsPulls() ? in_.PeekPeers(mode) : PeekResult::Empty();
+    return ForwardsPulls() ? ShowPeeked(in_.PeekPeers(mode)) : PeekResult::Empty();
 }
 
 bool PassThroughExecBlock::PullFirstAccepted()

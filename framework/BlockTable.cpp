@@ -6,6 +6,7 @@
 #include "blocks/EventBasedEntityGenBlock.h"
 #include "blocks/EventFilterBlock.h"
 #include "blocks/FIFOQueueBlock.h"
+#include "blocks/GetAttributeBlock.h"
 #include "blocks/HX2KRDataGatewayBlock.h"
 #include "blocks/HX2KRFcnCallGatewayBlock.h"
 #include "blocks/InfiniteServerBlock.h"
@@ -16,6 +17,7 @@
 #include "blocks/RandomNumberGenBlock.h"
 #include "blocks/ReleaseGateBlock.h"
 #include "blocks/SequenceGenBlock.h"
+#include "blocks/SetAttributeBlock.h"
 #include "blocks/SignalLatchBlock.h"
 #include "blocks/SignalScopeBlock.h"
 #include "blocks/TimeBasedEntityGenBlock.h"
@@ -45,6 +47,8 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"InfiniteServer", &InfiniteServerBlock::CreatePrototype},
         {"NServer", &NServerBlock::CreatePrototype},
         {"FIFOQueue", &FIFOQueueBlock::CreatePrototype},
+        {"SetAttribute", &SetAttributeBlock::CreatePrototype},
+        {"GetAttribute", &GetAttributeBlock::CreatePrototype},
         {"HXSubgraph", &HXSubgraphBlock::CreatePrototype},
         {"HXPropMediator", &HXPropMediator::CreatePrototype},
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},

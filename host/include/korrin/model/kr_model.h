@@ -42,7 +42,8 @@ public:
     // "Korrin:DuplicateBlockName" (also for an empty name or one with '/').
     KRBlock& addBlock(const std::string& typeName, const std::string& blockName);
     // Sets the dialog text of the named parameter, then lets the block react to it (its
-    // dialog callback). Raises "Korrin:UnknownBlock" and "Korrin:UnknownParameter".
+    // dialog callback, then its dialog controller, kr_dialog_controller.h). Raises
+    // "Korrin:UnknownBlock" and "Korrin:UnknownParameter".
     void setParam(const std::string& blockName, const std::string& paramName, const std::string& text);
     // Output srcPort of src to input dstPort of dst, both logical port indexes; an output
     // may feed several inputs, an input has one source. A function-call control port is one
