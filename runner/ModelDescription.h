@@ -10,6 +10,10 @@
 
 namespace hxrun {
 
+// The logger block type the host offers; the runner adds one per logged signal, and reports
+// those the file places itself under their names.
+inline constexpr const char* kLoggerType = "SignalLogger";
+
 // A port of a block by its logical index, counting from 0.
 struct PortRef {
     std::string block;
@@ -57,6 +61,7 @@ struct ModelDescription {
 
     // The block of that name; null when there is none.
     const BlockSpec* findBlock(const std::string& name) const;
+    BlockSpec* findBlock(const std::string& name);
 };
 
 // A model file that cannot be used, with the place in the file it is about ("" for the whole

@@ -514,7 +514,7 @@ void UpdateIntrinsicDialogPrompts(KRRootBlock* block)
 }
 
 namespace {
-[[noreturn]] void RaiseValue(const KRRootBlock* block, int index, const char* expected)
+[[noreturn]] void RaiseValue(const KRRootBlock* block, int index, const std::string& expected)
 {
     const knBlockHandle handle = block->getHandle();
     const std::string message = "Parameter '" + block->getGrPrmDesc(index)->getName() + "' of block '" +
@@ -542,6 +542,6 @@ int get_paraminfo_enum_value(const KRRootBlock* block, int index)
     const int option = utEnumStrs_string_to_EnumIndex(block->getGrPrmDesc(index)->getEnumStrs(),
                                                        block->getGrPrmValue(index).c_str());
     if (option < 0)
-        RaiseValue(block, index, "one of its options");
+        RaiseValue(block, index, "one of its options " + utEnumStrs_labels(block->getGrPrmDesc(index)->getEnumStrs()));
     return option;
 }

@@ -85,6 +85,31 @@ void DACompDomainMgr::IdentifySubgraphs()
             sortByModelOrder(*list, order);
         graph.addSubgraph(subgraph);
     }
+    refuseGatewaysOutsideSubgraphs(taken);
+}
+
+// A gateway reached from no member of its domain would pass nothing, without a word: two
+// gateways wired to each other, or one left unconnected.
+void DACompDomainMgr::refuseGatewaysOutsideSubgraphs(const std::set<const KRBlock*>& taken) const
+{
+    knCompileGraph& graph = knGraphOf(*this);
+    for (KRBlock* gateway : graph.blocks()) {
+        if (taken.count(gateway) || !(IsInputGateway(gateway) || IsOutputGateway(gateway)))
+            continue;
+        std::vector<knBlockHandle> handles{gateway->getHandle()};
+        std::string peers;
+        for (KRBlock* next : graph.neighbours(gateway)) {
+            handles.push_back(next->getHandle());
+            peers += (peers.empty() ? "" : ", ") + ("'" + next->getFullPath() + "'");
+        }
+        const std::string message = "The gateway '" + gateway->getFullPath() + "' of the domain '" + GetDomainName() +
+                                    "' is connected to no block of the domain" +
+                                    (peers.empty() ? std::string(".") : ", only to " + peers + ".");
+        knsvThrowIExceptionFromDiagnostic(
+            knsvCreateDiagnosticFromIdAndMsg(handles.data(), static_cast<int>(handles.size()),
+                                             "Korrin:GatewayOutsideSubgraph", message.c_str()),
+            nullptr);
+    }
 }
 
 void DACompDomainMgr::CreateSubgraphBlocks()

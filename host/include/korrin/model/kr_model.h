@@ -13,6 +13,7 @@
 #include <korrin/diagnostics/kn_diagnostics.h>
 #include <korrin/model/kn_sample_time.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ class KRSimulation;
 struct KRLoggedRow {
     double time;
     std::vector<double> values;
+};
+
+// Takes the rows of a signal logger as they are recorded, so that a long run needs no memory
+// for them.
+class KRLogSink {
+public:
+    virtual ~KRLogSink() = default;
+    // values: the signal's count elements (real and imaginary parts for a complex one); valid
+    // only during the call.
+    virtual void row(double time, const double* values, int count) = 0;
 };
 
 class KRModel {
@@ -86,6 +97,9 @@ public:
     void runUntil(double time);
     void tune(const std::string& blockName, const std::string& paramName, const std::string& text);  // paused only
     void terminate();            // ends a paused run (its blocks terminate); nothing when ended
+    // Once *flag is not 0 the run pauses after the current step, as after runUntil; the flag
+    // may be set from a signal handler. Null (the default) watches nothing.
+    void setInterruptFlag(const volatile std::sig_atomic_t* flag);
     bool isPaused() const;
     bool isTerminated() const;
     double currentTime() const;  // the current or last step; the start time before the run
@@ -93,6 +107,11 @@ public:
     // What a "SignalLogger" block recorded; raises "Korrin:UnknownBlock" for a name that is
     // no logger.
     const std::vector<KRLoggedRow>& loggedRows(const std::string& loggerName) const;
+    // Sends the rows of the logger to sink instead of keeping them (null: keep them again);
+    // the sink must outlive the run. Raises like loggedRows.
+    void setLogSink(const std::string& loggerName, KRLogSink* sink);
+    // The elements of each row of the logger (complex ones count twice); known after compile.
+    int loggedWidth(const std::string& loggerName) const;
 
     class Impl;
 
