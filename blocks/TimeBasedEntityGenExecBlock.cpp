@@ -11,7 +11,7 @@
 #include "core/InputFromValue.h"
 #include "framework/HXBlockParams.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 namespace {
@@ -31,8 +31,7 @@ constexpr std::uint64_t kMaxGenerationsAtOneInstant = 100000;
 std::string NumberText(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "BlockReference.h"
 
+#include "ModelBuild.h"
 #include "ModelDescription.h"
 #include "TextForms.h"
 
@@ -95,7 +96,7 @@ public:
     PortView view() const
     {
         PortView v;
-        const bool laidOut = layOutPorts();
+        const bool laidOut = LayOutPorts(*block_);
         for (int i = 0; i < block_->getNumLogicalInpPorts(); ++i)
             v.shown[{Side::Input, i}] = block_->isLogicalInpPortShown(i);
         for (int o = 0; o < block_->getNumLogicalOutPorts(); ++o)
@@ -133,20 +134,6 @@ private:
             case knLeftConnectionSide: v.labels[{Side::EntityInput, op.value2}] = op.text; break;
             default: v.labels[{Side::EntityOutput, op.value2}] = op.text; break;
             }
-        }
-    }
-
-    // False when the block refuses its dialog: its ports stay as they are.
-    bool layOutPorts() const
-    {
-        try {
-            block_->EvalDlgPrms(0);
-            block_->CheckPrmsAndCreateDlgPrmCache(0);
-            block_->UpdateStoredPrmValues();
-            block_->InitOrCheckPreCompileData();
-            return true;
-        } catch (const std::exception&) {
-            return false;
         }
     }
 

@@ -124,6 +124,19 @@ void BlockTypes::load(const std::string& libraryPath, const std::string& library
     libraryLoaded_ = true;
 }
 
+bool LayOutPorts(KRBlock& block)
+{
+    try {
+        block.EvalDlgPrms(0);
+        block.CheckPrmsAndCreateDlgPrmCache(0);
+        block.UpdateStoredPrmValues();
+        block.InitOrCheckPreCompileData();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::string BlockPathOf(const KRModel& model, const std::string& blockName)
 {
     return model.name() + "/" + blockName;
@@ -136,6 +149,7 @@ std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRMode
         AtPlace(block.place, "", [&] { model.addBlock(block.type, block.name); });
         for (const ParamSpec& param : block.params)
             AtPlace(param.place, "", [&] { model.setParam(block.name, param.name, param.text); });
+        LayOutPorts(model.block(block.name));
     }
     for (const LineSpec& line : description.signalLines)
         for (const PortRef& to : line.to) {
@@ -158,10 +172,10 @@ std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRMode
         AtPlace(log.place, "\"" + log.signal.text + "\"", [&] {
             model.addBlock(kLoggerType, signal.loggerName);
             if (IsDiscreteEventBlock(model.block(log.signal.block))) {
-                const std::string gateway = AddedBlockName(description, base + " gateway");
-                model.addBlock(kDiscreteEventOutputGateway, gateway);
-                model.addSignalLine(log.signal.block, log.signal.port, gateway, 0);
-                model.addSignalLine(gateway, 0, signal.loggerName, 0);
+                signal.gatewayName = AddedBlockName(description, base + " gateway");
+                model.addBlock(kDiscreteEventOutputGateway, signal.gatewayName);
+                model.addSignalLine(log.signal.block, log.signal.port, signal.gatewayName, 0);
+                model.addSignalLine(signal.gatewayName, 0, signal.loggerName, 0);
             } else {
                 model.addSignalLine(log.signal.block, log.signal.port, signal.loggerName, 0);
             }

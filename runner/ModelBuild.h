@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class KRBlock;
 class KRModel;
 
 namespace hxrun {
@@ -51,6 +52,7 @@ struct LoggedSignal {
     std::string label;
     std::string loggerName;   // the "SignalLogger" block that records it
     std::string place;        // "log[1]" or "blocks[4]"
+    std::string gatewayName = {};   // the gateway the runner placed before the logger, if any
 };
 
 // The gateway that takes a discrete-event signal out to the logger; the runner adds one per
@@ -63,6 +65,11 @@ inline constexpr const char* kDiscreteEventOutputGateway = "HX2KRGateway";
 // records, the file's logged ones first. A line or a logged signal at a port that the block's
 // settings hide is refused at its place.
 std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRModel& model);
+
+// What the host does when a dialog is applied: evaluates the texts and lays out the ports, so
+// that the block shows the ports its settings call for. False when the block refuses its
+// texts; compiling reports why.
+bool LayOutPorts(KRBlock& block);
 
 // The path the host gives the block of that name in messages.
 std::string BlockPathOf(const KRModel& model, const std::string& blockName);

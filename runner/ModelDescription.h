@@ -72,6 +72,8 @@ public:
 
     const std::string& place() const { return place_; }
     const std::string& message() const { return message_; }
+    // "place: message", whole even where what() would end at a NUL the file holds.
+    std::string text() const { return place_.empty() ? message_ : place_ + ": " + message_; }
 
 private:
     std::string place_;

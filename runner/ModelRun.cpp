@@ -25,8 +25,10 @@ std::string PlaceInBlock(const BlockSpec& block, const std::string& message)
     return block.place;
 }
 
+// Where the file has the blocks an item names: their own places, or the logged signal's for
+// the blocks the runner placed for it.
 RunMessage ToRunMessage(const knsvDiagnosticItem& item, const KRModel& model,
-                        const ModelDescription& description)
+                        const ModelDescription& description, const std::vector<LoggedSignal>& signals)
 {
     RunMessage m{item.identifier, item.message, {}, {}};
     for (knBlockHandle handle : item.blocks) {
@@ -37,6 +39,10 @@ RunMessage ToRunMessage(const knsvDiagnosticItem& item, const KRModel& model,
         for (const BlockSpec& block : description.blocks)
             if (BlockPathOf(model, block.name) == path)
                 m.places.push_back(PlaceInBlock(block, item.message));
+        for (const LoggedSignal& signal : signals)
+            if ((!description.findBlock(signal.loggerName) && BlockPathOf(model, signal.loggerName) == path) ||
+                (!signal.gatewayName.empty() && BlockPathOf(model, signal.gatewayName) == path))
+                m.places.push_back(signal.place);
     }
     return m;
 }
@@ -68,8 +74,9 @@ private:
 
 class Runner {
 public:
-    Runner(KRModel& model, const ModelDescription& description, RunOutcome& outcome)
-        : model_(model), description_(description), outcome_(outcome)
+    Runner(KRModel& model, const ModelDescription& description, const std::vector<LoggedSignal>& signals,
+           RunOutcome& outcome)
+        : model_(model), description_(description), signals_(signals), outcome_(outcome)
     {
     }
 
@@ -84,7 +91,7 @@ public:
         } catch (const knsvDiagnosticException& e) {
             std::vector<RunMessage> errors;
             for (const knsvDiagnosticItem& item : e.diagnostic().items)
-                errors.push_back(ToRunMessage(item, model_, description_));
+                errors.push_back(ToRunMessage(item, model_, description_, signals_));
             if (errors.empty())
                 errors.push_back({e.identifier(), e.message(), {}, {}});
             fail(name, std::move(errors));
@@ -109,6 +116,7 @@ private:
 
     KRModel& model_;
     const ModelDescription& description_;
+    const std::vector<LoggedSignal>& signals_;
     RunOutcome& outcome_;
 };
 
@@ -120,7 +128,7 @@ RunOutcome RunModel(KRModel& model, const ModelDescription& description,
     RunOutcome outcome;
     const auto wallStart = std::chrono::steady_clock::now();
     knsvClearReportedWarnings();
-    Runner runner(model, description, outcome);
+    Runner runner(model, description, signals, outcome);
 
     // The summaries stay where they are: the recorders point into them.
     for (const LoggedSignal& signal : signals)
@@ -145,10 +153,12 @@ RunOutcome RunModel(KRModel& model, const ModelDescription& description,
     }) && runner.phase("simulation", [&] {
         const double start = model.startTime(), stop = model.stopTime();
         // A part runs at least one step, so the run may end before the last.
-        for (int part = 1; part < kRunParts && stop > start && !model.isTerminated() && !interrupted(); ++part) {
+        for (int part = 1; part < kRunParts && stop > start && !model.isTerminated(); ++part) {
             model.runUntil(start + (stop - start) * part / kRunParts);
             if (controls.progress)
                 controls.progress(model.currentTime());
+            if (interrupted())
+                break;
         }
         if (!model.isTerminated() && !interrupted())
             model.simulate();
@@ -162,7 +172,7 @@ RunOutcome RunModel(KRModel& model, const ModelDescription& description,
         model.setLogSink(summary.signal.loggerName, nullptr);
 
     for (const knsvDiagnosticItem& item : knsvReportedWarnings())
-        outcome.warnings.push_back(ToRunMessage(item, model, description));
+        outcome.warnings.push_back(ToRunMessage(item, model, description, signals));
     knsvClearReportedWarnings();
     outcome.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

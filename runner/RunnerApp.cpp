@@ -84,7 +84,7 @@ int ShowBlockTypes(const RunnerOptions& options, std::ostream& out, std::ostream
         else
             DescribeBlockType(out, types.table(), *options.describeType);
     } catch (const ModelFileError& e) {
-        err << "hx_run: " << VisibleText(e.what()) << "\n";
+        err << "hx_run: " << VisibleText(e.text()) << "\n";
         return kExitBadModel;
     }
     return kExitOk;
@@ -124,7 +124,7 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
         model = std::make_unique<KRModel>(types.table(), description.name);
         signals = BuildModel(description, *model);
     } catch (const ModelFileError& e) {
-        err << VisibleText(fileLabel) << ": " << VisibleText(e.what()) << "\n";
+        err << VisibleText(fileLabel) << ": " << VisibleText(e.text()) << "\n";
         return kExitBadModel;
     }
     // Refused before the run, so that a long run is never lost to a path that cannot be written.

@@ -256,7 +256,7 @@ knsvDiagnosticPtr utSetNonBoolCompPortDataTypes(KRCompBlock* block, int dataType
         const std::string message = "Data type " + std::to_string(dataType) + " proposed for " + port +
                                     " of block '" + block->getFullPath() +
                                     "' is not supported: its signals hold doubles (data type 0)";
-        return knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:UnsupportedDataType", message.c_str());
+        return knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:UnsupportedDataType", message);
     }
     ForEachCompiledPort(*block, [&](KRCompPortData& p) {
         if (takes(p))

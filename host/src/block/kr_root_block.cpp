@@ -136,7 +136,7 @@ void KRRootBlock::raise(const char* identifier, const std::string& message) cons
     const knBlockHandle handle = getHandle();
     knsvThrowIExceptionFromDiagnostic(
         knsvCreateDiagnosticFromIdAndMsg(handle != nullptr ? &handle : nullptr, handle != nullptr ? 1 : 0, identifier,
-                                         message.c_str()),
+                                         message),
         nullptr);
 }
 
@@ -522,7 +522,7 @@ namespace {
                                 "', which is not " + expected;
     knsvThrowIExceptionFromDiagnostic(
         knsvCreateDiagnosticFromIdAndMsg(handle ? &handle : nullptr, handle ? 1 : 0, "Korrin:InvalidParameterValue",
-                                         message.c_str()),
+                                         message),
         nullptr);
 }
 }  // namespace

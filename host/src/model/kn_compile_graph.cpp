@@ -29,7 +29,7 @@ PortRef compiledEnd(const knPort_tag* port, const std::string& path)
                                     std::string(port->kind == knPortKind::Input ? "input" : "output") + " port " +
                                     std::to_string(port->index + 1) + " of '" + path + "'.";
         knsvThrowIExceptionFromDiagnostic(
-            knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:LineToHiddenPort", message.c_str()), nullptr);
+            knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:LineToHiddenPort", message), nullptr);
     }
     return {blockOf(port), port->kind == knPortKind::Input, grIdx};
 }
@@ -415,7 +415,7 @@ void knCompileGraph::reportMismatches() const
                                             property.describe(a) + " but the " + describe(ref) + " has " +
                                             property.name + " " + property.describe(b) + ".";
                 const knBlockHandle handles[] = {driver->block->getHandle(), ref.block->getHandle()};
-                knAddErrorToQueue(errors, knsvCreateDiagnosticFromIdAndMsg(handles, 2, property.identifier, message.c_str()));
+                knAddErrorToQueue(errors, knsvCreateDiagnosticFromIdAndMsg(handles, 2, property.identifier, message));
                 break;
             }
         }

@@ -27,7 +27,7 @@ namespace {
         if (block)
             handles.push_back(block->getHandle());
     knsvThrowIExceptionFromDiagnostic(
-        knsvCreateDiagnosticFromIdAndMsg(handles.data(), static_cast<int>(handles.size()), identifier, message.c_str()),
+        knsvCreateDiagnosticFromIdAndMsg(handles.data(), static_cast<int>(handles.size()), identifier, message),
         nullptr);
 }
 
@@ -40,7 +40,7 @@ std::string portText(const char* side, int port, const KRBlock& block)
 void warnAt(const KRBlock& block, const char* identifier, const std::string& message)
 {
     const knBlockHandle handle = block.getHandle();
-    knsvReportAsWarning(knsvCreateDiagnosticFromIdAndMsg(&handle, 1, identifier, message.c_str()));
+    knsvReportAsWarning(knsvCreateDiagnosticFromIdAndMsg(&handle, 1, identifier, message));
 }
 
 // A shown port without a line is legal but rarely meant: an unconnected input reads 0, and

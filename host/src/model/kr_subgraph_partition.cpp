@@ -74,7 +74,7 @@ void DACompDomainMgr::IdentifySubgraphs()
                                                 GetDomainName() + "' is connected to '" + next->getFullPath() +
                                                 "', which is neither in the domain nor a gateway to it.";
                     knsvThrowIExceptionFromDiagnostic(
-                        knsvCreateDiagnosticFromIdAndMsg(handles, 2, "Korrin:InvalidDomainConnection", message.c_str()),
+                        knsvCreateDiagnosticFromIdAndMsg(handles, 2, "Korrin:InvalidDomainConnection", message),
                         nullptr);
                 }
                 taken.insert(next);
@@ -107,7 +107,7 @@ void DACompDomainMgr::refuseGatewaysOutsideSubgraphs(const std::set<const KRBloc
                                     (peers.empty() ? std::string(".") : ", only to " + peers + ".");
         knsvThrowIExceptionFromDiagnostic(
             knsvCreateDiagnosticFromIdAndMsg(handles.data(), static_cast<int>(handles.size()),
-                                             "Korrin:GatewayOutsideSubgraph", message.c_str()),
+                                             "Korrin:GatewayOutsideSubgraph", message),
             nullptr);
     }
 }

@@ -393,7 +393,7 @@ void knHostBlock::parameterError(int index, const std::string& problem) const
     const std::string message = "The parameter '" + std::string(type_->params.at(static_cast<std::size_t>(index)).first) +
                                 "' of '" + getFullPath() + "' " + problem + ".";
     knsvThrowIExceptionFromDiagnostic(
-        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:BlockParameterError", message.c_str()), nullptr);
+        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:BlockParameterError", message), nullptr);
 }
 
 void knHostBlock::CheckPrmsAndCreateDlgPrmCache(int /*mode*/)
