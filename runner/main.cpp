@@ -13,7 +13,13 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void OnInterrupt(int) { interrupted = 1; }
+// The run stops at its next step; a second interrupt ends the program at once, as it would have
+// without the runner's handler.
+void OnInterrupt(int)
+{
+    interrupted = 1;
+    std::signal(SIGINT, SIG_DFL);
+}
 
 // Every option of the command line, in one place: a new one is a line here and a field of
 // RunnerOptions.
