@@ -80,7 +80,9 @@ public:
     double startTime() const;
     double stopTime() const;
 
-    // Phases; each raises the first error as a host diagnostic.
+    // Phases; each raises the first error as a host diagnostic. Compiling reports a warning
+    // ("Korrin:Unconnected...Port") for every shown port of the model's blocks without a line:
+    // an unconnected input reads 0, and what leaves an unconnected output is lost.
     void compile();
     void link();
     bool isCompiled() const;
@@ -95,7 +97,9 @@ public:
     void simulate();             // from the start (or a pause) to the stop time
     // Starts or continues; pauses after the last step not after time (at least one step runs).
     void runUntil(double time);
-    void tune(const std::string& blockName, const std::string& paramName, const std::string& text);  // paused only
+    // Paused only; a parameter that is not tunable raises "Korrin:ParameterNotTunable" and keeps
+    // its text.
+    void tune(const std::string& blockName, const std::string& paramName, const std::string& text);
     void terminate();            // ends a paused run (its blocks terminate); nothing when ended
     // Once *flag is not 0 the run pauses after the current step, as after runUntil; the flag
     // may be set from a signal handler. Null (the default) watches nothing.
