@@ -4,6 +4,8 @@
 # ratios. Goals: at least 0.6 of the unlogged rate without a CSV file, at least 0.4 with one.
 # Runs are interleaved and repeated, and the medians used, so that a busy spell on a shared
 # machine hits every variant alike.
+# The CSV file goes to a temporary folder, or to HX_CSV_DIR (a RAM disk, say, to leave the
+# machine's disk out of the figures).
 #   bash bench/runner_rates.sh [path/to/hx_run] [stop time] [repetitions]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +14,7 @@ stop=${2:-1e6}
 repetitions=${3:-5}
 model=$root/examples/md1.json
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; rm -f "${HX_CSV_DIR:-$work}/hx_runner_rates.csv"' EXIT
 
 # The same model without its logged signals.
 python3 - "$model" "$work/unlogged.json" <<'PY'
@@ -31,7 +33,7 @@ declare -A times
 for ((r = 0; r < repetitions; ++r)); do
   times[unlogged]+="$(seconds "$work/unlogged.json") "
   times[logged]+="$(seconds "$model") "
-  times[csv]+="$(seconds "$model" --csv "$work/out.csv") "
+  times[csv]+="$(seconds "$model" --csv "${HX_CSV_DIR:-$work}/hx_runner_rates.csv") "
 done
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 unlogged=$(median <<<"${times[unlogged]}")

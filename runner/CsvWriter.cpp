@@ -2,6 +2,9 @@
 
 #include "TextForms.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace hxrun {
 
 std::string CsvWriter::Field(const std::string& text)
@@ -19,6 +22,7 @@ std::string CsvWriter::Field(const std::string& text)
 
 void CsvWriter::header(int width)
 {
+    flush();
     out_ << "signal,time";
     if (width <= 1)
         out_ << ",value";
@@ -28,17 +32,41 @@ void CsvWriter::header(int width)
     out_ << "\n";
 }
 
+void CsvWriter::flush()
+{
+    if (used_ > 0)
+        out_.write(buffer_, static_cast<std::streamsize>(used_));
+    used_ = 0;
+}
+
+char* CsvWriter::format(char* at, const std::string& field, const double* values, int count) const
+{
+    at = std::copy(field.begin(), field.end(), at);
+    *at++ = ',';
+    at = std::copy_n(timeText_, timeLength_, at);
+    for (int k = 0; k < count; ++k) {
+        *at++ = ',';
+        at = WriteNumberText(at, values[k]);
+    }
+    *at++ = '\n';
+    return at;
+}
+
 void CsvWriter::row(const std::string& field, double time, const double* values, int count)
 {
-    line_.assign(field);
-    line_ += ',';
-    AppendNumberText(line_, time);
-    for (int k = 0; k < count; ++k) {
-        line_ += ',';
-        AppendNumberText(line_, values[k]);
+    if (time != lastTime_) {
+        timeLength_ = static_cast<std::size_t>(WriteNumberText(timeText_, time) - timeText_);
+        lastTime_ = time;
     }
-    line_ += '\n';
-    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    const std::size_t room = field.size() + timeLength_ + (kMaxNumberText + 1) * static_cast<std::size_t>(count) + 2;
+    if (used_ + room > kBufferSize)
+        flush();
+    if (room > kBufferSize) {   // a row wider than the buffer: rare enough to take the slow way
+        std::vector<char> wide(room);
+        out_.write(wide.data(), format(wide.data(), field, values, count) - wide.data());
+        return;
+    }
+    used_ += static_cast<std::size_t>(format(buffer_ + used_, field, values, count) - (buffer_ + used_));
 }
 
 }  // namespace hxrun

@@ -149,6 +149,7 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
     PrintSummary(shown, err, outcome);
 
     if (options.csvPath) {
+        csv->flush();
         csvFile.close();
         if (!csvFile) {
             err << VisibleText(*options.csvPath) << ": cannot write the CSV file\n";

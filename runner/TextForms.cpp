@@ -1,28 +1,35 @@
 #include "TextForms.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace hxrun {
 
+char* WriteNumberText(char* at, double value)
+{
+    const auto named = [at](std::string_view name) { return std::copy(name.begin(), name.end(), at); };
+    if (std::isnan(value))
+        return named("NaN");
+    if (std::isinf(value))
+        return named(value > 0 ? "Inf" : "-Inf");
+    char* const end = at + kMaxNumberText;
+    // Counts are the commonest values logged, and integers print far faster than doubles.
+    const double magnitude = std::fabs(value);
+    if (value != 0.0 && magnitude < 1e15 && value == std::trunc(value))
+        return std::to_chars(at, end, static_cast<std::int64_t>(value)).ptr;
+    // Times like 100000 read better in full; the exponent form is for the very large and small.
+    const bool plain = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e15);
+    return plain ? std::to_chars(at, end, value, std::chars_format::fixed).ptr : std::to_chars(at, end, value).ptr;
+}
+
 void AppendNumberText(std::string& text, double value)
 {
-    if (std::isnan(value)) {
-        text += "NaN";
-        return;
-    }
-    if (std::isinf(value)) {
-        text += value > 0 ? "Inf" : "-Inf";
-        return;
-    }
-    // Times like 100000 read better in full; the exponent form is for the very large and small.
-    const double magnitude = std::fabs(value);
-    const bool plain = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e15);
-    char buffer[400];
-    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                              : std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, result.ptr);
+    char buffer[kMaxNumberText];
+    text.append(buffer, WriteNumberText(buffer, value));
 }
 
 std::string NumberText(double value)

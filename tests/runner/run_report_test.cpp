@@ -5,6 +5,8 @@
 
 #include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,7 +59,16 @@ TEST(RunReport, CsvRowsAreWrittenAsLogged)
     const double one[] = {0.1};
     csv.row(CsvWriter::Field("a, \"b\""), 0, wide, 2);
     csv.row(CsvWriter::Field("c"), 1e-300, one, 1);
-    EXPECT_EQ(out.str(), "signal,time,value1,value2\n\"a, \"\"b\"\"\",0,1,-2.5\nc,1e-300,0.1\n");
+    // A row too wide for the writer's buffer still comes out whole and in its place.
+    const std::vector<double> wide200(200, 7.0);
+    csv.row("w", 1e-300, wide200.data(), 200);
+    csv.row("c", 2, one, 1);
+    csv.flush();
+    std::string wideLine = "w,1e-300";
+    for (int k = 0; k < 200; ++k)
+        wideLine += ",7";
+    EXPECT_EQ(out.str(), "signal,time,value1,value2\n\"a, \"\"b\"\"\",0,1,-2.5\nc,1e-300,0.1\n" + wideLine +
+                             "\nc,2,0.1\n");
 }
 
 TEST(RunReport, ControlCharactersAreShown)
@@ -70,7 +81,8 @@ TEST(RunReport, NumbersReadBackExactly)
     const std::pair<double, const char*> cases[] = {
         {0.1, "0.1"}, {100000, "100000"}, {-2.5, "-2.5"}, {1e300, "1e+300"}, {1e-300, "1e-300"},
         {std::numeric_limits<double>::infinity(), "Inf"}, {-std::numeric_limits<double>::infinity(), "-Inf"},
-        {std::numeric_limits<double>::quiet_NaN(), "NaN"}, {0.0, "0"}, {1.0 / 3, "0.3333333333333333"}};
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"}, {0.0, "0"}, {1.0 / 3, "0.3333333333333333"},
+        {-0.0, "-0"}, {-3.0, "-3"}, {999999999999999.0, "999999999999999"}, {1e15, "1e+15"}, {-1e15, "-1e+15"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(NumberText(value), text);
 }
