@@ -6,6 +6,7 @@
 #include "ModelFile.h"
 #include "ModelRun.h"
 #include "RunReport.h"
+#include "ScopePlots.h"
 #include "TextForms.h"
 
 #include <korrin/model/kr_model.h>
@@ -139,6 +140,9 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
     }
 
     PrintHeader(shown, description);
+    std::optional<ScopePlots> plots;
+    if (options.plotFolder)
+        plots.emplace(*model, *options.plotFolder);
     RunOutcome outcome;
     {
         ProgressLine progress(err, options.progressOnTerminal && !options.quiet, description.startTime,
@@ -146,7 +150,14 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
         outcome = RunModel(*model, description, signals,
                            {[&](double t) { progress.update(t); }, csv.get(), options.interrupt});
     }
+    const std::vector<std::string> plotFiles =
+        plots ? plots->WritePlots(outcome.warnings) : std::vector<std::string>{};
     PrintSummary(shown, err, outcome);
+    if (!plotFiles.empty()) {
+        shown << "\nPlots written:\n";
+        for (const std::string& file : plotFiles)
+            shown << "  " << VisibleText(file) << "\n";
+    }
 
     if (options.csvPath) {
         csv->flush();

@@ -25,6 +25,7 @@ struct RunnerOptions {
     bool quiet = false;                     // only errors are printed
     bool listTypes = false;                 // list the block types instead of running
     std::optional<std::string> describeType;   // describe this block type instead of running
+    std::optional<std::string> plotFolder;  // where to draw the signal scopes' figures
     bool progressOnTerminal = false;        // the error stream is a terminal
     // The run stops at the current step once it is not 0 (a SIGINT handler sets it).
     const volatile std::sig_atomic_t* interrupt = nullptr;

@@ -28,6 +28,8 @@ void AddOptions(CLI::App& app, hxrun::RunnerOptions& options)
     app.add_option("model", options.modelPath, "the model file (JSON; see runner/MODEL_FORMAT.md)");
     app.add_option("--library", options.library, "the block library to load (a shared object)");
     app.add_option("--csv", options.csvPath, "write the logged signals to this CSV file");
+    app.add_option("--plots", options.plotFolder,
+                   "draw every signal scope's figure into this folder as <model>-<block>.png and .svg");
     app.add_option("--stop", options.stopTime, "simulate up to this time instead of the model's stop time");
     app.add_option("--set", options.settings,
                    "set a dialog parameter before the run: Block.Parameter=text (repeatable)")
