@@ -12,6 +12,9 @@
 #include "core/InputFromValue.h"
 #include "framework/HXBlockParams.h"
 
+#include <charconv>
+#include <string>
+
 namespace {
 using enum TimeBasedEntityGenBlock::Param;
 constexpr auto kPriority = TimeBasedEntityGenBlock::kPriorityEntityGeneration;
@@ -22,6 +25,15 @@ enum Output { kDeparted = 0, kPendingPresent = 1, kAverageInterval = 2 };
 
 // A first generation at time 0 that draws 0 would put the second entity at the same instant.
 constexpr double kTinyFirstInterval = 1e-11;
+// Generations at one instant, one after another, beyond which the generator is taken to go on
+// for ever; far beyond what a model makes on purpose.
+constexpr std::uint64_t kMaxGenerationsAtOneInstant = 100000;
+
+std::string NumberText(double value)
+{
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
 }  // namespace
 
 TimeBasedEntityGenExecBlock::TimeBasedEntityGenExecBlock(HXExecContext* context,
@@ -89,7 +101,8 @@ void TimeBasedEntityGenExecBlock::Start()
     if (!GetParams()->GetBool(kGenerateAtStart) && !Draw(first))
         return;
     lastIntergeneration_ = first;
-    ScheduleEventAt(Now() + first, priority_, &generation_, nullptr);
+    if (!ScheduleGenerationAfter(first, &generation_, nullptr))
+        return;
     lastDeparture_ = Now();
 }
 
@@ -159,8 +172,12 @@ void TimeBasedEntityGenExecBlock::OnEntityRequest(DesEvent*&, int)
     DesEntity* entity = held->GetEntity();
     held->SetEntity(nullptr);
     delete held;
-    restartEvent_ = ScheduleEventAt(Now() + lastIntergeneration_, priority_, &restart_,
-                                    entity);
+    DesEvent* scheduled = nullptr;
+    if (!ScheduleGenerationAfter(lastIntergeneration_, &restart_, entity, &scheduled)) {
+        entity->Release();
+        return;
+    }
+    restartEvent_ = scheduled;
     pending_->Push(restartEvent_);
 }
 
@@ -179,8 +196,37 @@ void TimeBasedEntityGenExecBlock::ScheduleNextAfterDeparture(bool zeroAtStartIsT
     if (zeroAtStartIsTiny && next == 0.0 && Now() == 0.0)
         next = kTinyFirstInterval;
     lastIntergeneration_ = next;
-    ScheduleEventAt(Now() + next, priority_, &generation_, nullptr);
+    if (!ScheduleGenerationAfter(next, &generation_, nullptr))
+        return;
     lastDeparture_ = Now();
+}
+
+bool TimeBasedEntityGenExecBlock::ScheduleGenerationAfter(double interval, EventCallback* callback,
+                                                          DesEntity* entity, DesEvent** scheduled)
+{
+    const double now = Now();
+    const double at = now + interval;
+    if (interval > 0.0 && at == now) {
+        GetExecContext()->ReportRuntimeError(
+            this, "Halvex:IntergenerationTimeTooSmall",
+            "The intergeneration time " + NumberText(interval) + " does not advance the clock from time " +
+                NumberText(now) + ": the next entity would be generated at the same instant.");
+        return false;
+    }
+    atInstant_ = at == instant_ ? atInstant_ + 1 : 1;
+    instant_ = at;
+    if (atInstant_ > kMaxGenerationsAtOneInstant) {
+        GetExecContext()->ReportRuntimeError(
+            this, "Halvex:GenerationWithoutEnd",
+            "More than " + std::to_string(kMaxGenerationsAtOneInstant) +
+                " entities were generated one after another at time " + NumberText(at) +
+                " with an intergeneration time of 0: the clock would never move on.");
+        return false;
+    }
+    DesEvent* event = ScheduleEventAt(at, priority_, callback, entity);
+    if (scheduled != nullptr)
+        *scheduled = event;
+    return true;
 }
 
 bool TimeBasedEntityGenExecBlock::Draw(double& time)

@@ -9,6 +9,10 @@
 //
 // Statistic outputs: 0 "#d" departures, 1 "pe" entity pending, 2 "w" mean time between
 // departures (the interval before the first departure never counts).
+//
+// No run may hang on a generator: a positive intergeneration time too small to move the clock
+// is a run-time error, and so is the 100001st generation at one instant in a row (zeros from
+// port "t" are kept as they are up to there).
 #pragma once
 
 #include "blocks/BlockStatistic.h"
@@ -48,6 +52,10 @@ private:
     void ScheduleNextAfterDeparture(bool zeroAtStartIsTiny);
     // A draw from the intergeneration source; false after reporting a negative one.
     bool Draw(double& time);
+    // Schedules a generation after interval; false after reporting one that cannot move the
+    // clock (a positive interval lost to rounding, or zeros at one instant without end).
+    bool ScheduleGenerationAfter(double interval, EventCallback* callback, DesEntity* entity,
+                                 DesEvent** scheduled = nullptr);
     double Now() const;
 
     BlockedResponse blockedResponse_ = &TimeBasedEntityGenExecBlock::HoldPendingEntity;
@@ -65,4 +73,6 @@ private:
     double lastIntergeneration_ = -1.0;
     std::int32_t priority_ = 0;       // of generations; not tunable, so read once
     double lastDeparture_ = 0.0;      // or the start time before the first departure
+    double instant_ = -1.0;           // of the generations scheduled last
+    std::uint64_t atInstant_ = 0;     // generations scheduled at instant_, one after another
 };

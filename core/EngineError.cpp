@@ -4,6 +4,6 @@
 
 void RaiseEngineError(const char* identifier, const std::string& message)
 {
-    knsvThrowIExceptionFromDiagnostic(knsvCreateDiagnosticFromIdAndMsg(identifier, message.c_str()),
+    knsvThrowIExceptionFromDiagnostic(knsvCreateDiagnosticFromIdAndMsg(identifier, message),
                                       nullptr);
 }

@@ -6,6 +6,7 @@
 #include "core/EngineError.h"
 #include "core/EntityDef.h"
 #include "core/EntityList.h"
+#include "core/HXExecContext.h"
 #include "core/DeactivatedReactiveInportPolicy.h"
 #include "core/HXExecBlock.h"
 #include "core/OutputControlPolicy.h"
@@ -102,11 +103,15 @@ void HXExecSubgraph::RefuseEvent(DesEvent* event)
     const std::string what = DescribeEvent(*event);
     const EventCallback* callback = event->GetCallback();
     const bool hasCallback = callback != nullptr && callback->IsSet();
+    HXExecBlock* block = callback != nullptr ? callback->GetTarget() : nullptr;
     delete event;
-    if (!hasCallback)
-        RaiseEngineError("Halvex:EventWithoutCallback",
-                         "Cannot schedule " + what + ": it has no callback to run.");
-    RaiseEngineError("Halvex:InvalidEventTime", "Cannot schedule " + what + " at time NaN.");
+    const char* identifier = hasCallback ? "Halvex:InvalidEventTime" : "Halvex:EventWithoutCallback";
+    const std::string message = hasCallback ? "Cannot schedule " + what + " at time NaN."
+                                            : "Cannot schedule " + what + ": it has no callback to run.";
+    // Through the block's context, so that the error names the block the user placed.
+    if (block != nullptr && block->GetExecContext() != nullptr)
+        block->GetExecContext()->ReportRuntimeError(block, identifier, message);
+    RaiseEngineError(identifier, message);
 }
 
 void HXExecSubgraph::ClearEvents()

@@ -84,7 +84,7 @@ OwnedPrototype BuildPrototype(const BlockTableRow& row, KRBlockContext* context)
         const std::string message =
             "The prototype of block type '" + std::string(row.typeName) + "' could not be built.";
         knsvThrowIExceptionFromDiagnostic(
-            knsvCreateDiagnosticFromIdAndMsg("HalvexDDv2:BlockError", message.c_str()), nullptr);
+            knsvCreateDiagnosticFromIdAndMsg("HalvexDDv2:BlockError", message), nullptr);
     }
     prototype->setBlockTypeCode(kLibraryBlockCode);
     return prototype;

@@ -12,7 +12,7 @@ knsvDiagnosticPtr Failed(const std::string& step)
 {
     const std::string message = "The host refused to register the " +
                                 std::string(kHalvexDomainName) + " domain: " + step + ".";
-    return knsvCreateDiagnosticFromIdAndMsg("Halvex:DomainRegistrationError", message.c_str());
+    return knsvCreateDiagnosticFromIdAndMsg("Halvex:DomainRegistrationError", message);
 }
 }  // namespace
 

@@ -19,7 +19,7 @@ bool configSetCheckFlag = true;
                                        "as the input argument value. It returns" +
                                        std::string(50, ' ') + "at most 1 output argument.";
     knsvThrowIExceptionFromDiagnostic(
-        knsvCreateDiagnosticFromIdAndMsg("DES_GenericInternalErr", message.c_str()), nullptr);
+        knsvCreateDiagnosticFromIdAndMsg("DES_GenericInternalErr", message), nullptr);
 }
 
 enum class FeatureRequest { Off = 0, On = 1, Query = 2 };

@@ -167,7 +167,7 @@ void HXBlock::ProposeDataType(const char* side, int port, int dataType)
                                     "' is not supported: its signals carry doubles only.";
         const knBlockHandle handle = getHandle();
         ThrowAsErrorQueue(knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Halvex:UnsupportedDataType",
-                                                           message.c_str()));
+                                                           message));
     }
     knsvDiagnosticPtr refused = utSetNonBoolCompPortDataTypes(this, dataType);
     if (refused && knsvGetNumItemsInDiagnostic(refused) > 0)
@@ -389,7 +389,7 @@ void HXBlock::ThrowBlockError(const std::string& identifier, const std::string& 
 {
     const knBlockHandle handle = getHandle();
     knsvThrowIExceptionFromDiagnostic(
-        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, identifier.c_str(), message.c_str()), nullptr);
+        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, identifier.c_str(), message), nullptr);
 }
 
 void HXBlock::DrawPlotInIcon(knWindow* window, const knRect& iconRect, const double* values,

@@ -31,7 +31,7 @@ namespace {
 {
     const knBlockHandle handle = block.getHandle();
     knsvThrowIExceptionFromDiagnostic(
-        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "HalvexDDv2:BlockError", message.c_str()),
+        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "HalvexDDv2:BlockError", message),
         nullptr);
 }
 

@@ -26,7 +26,7 @@ constexpr int kSubsystemOutputBlockCode = 118;
     const knBlockHandle handle = block != nullptr ? block->getHandle() : nullptr;
     knsvThrowIExceptionFromDiagnostic(
         knsvCreateDiagnosticFromIdAndMsg(&handle, block != nullptr ? 1 : 0,
-                                         "HalvexDDv2:BlockError", message.c_str()),
+                                         "HalvexDDv2:BlockError", message),
         nullptr);
 }
 
@@ -247,7 +247,7 @@ void HXExecSimulationContext::ReportRuntimeError(HXExecBlock* block,
 {
     const knBlockHandle handle = HostBlockOf(block).getHandle();
     knsvThrowIExceptionFromDiagnostic(
-        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, identifier.c_str(), message.c_str()),
+        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, identifier.c_str(), message),
         nullptr);
 }
 

@@ -65,6 +65,6 @@ void HXGatewayBlock::RaiseGatewayError(const std::string& message) const
 {
     const knBlockHandle handle = getHandle();
     knsvThrowIExceptionFromDiagnostic(
-        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "HalvexDDv2:BlockError", message.c_str()),
+        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "HalvexDDv2:BlockError", message),
         nullptr);
 }

@@ -46,7 +46,7 @@ void SplitEnumNameList(const std::string& text, const EnumStrs& options,
         if (!FindOption(options, names[k], found[k])) {
             const std::string message = "'" + Shown(names[k]) + "' is not one of the options.";
             knsvThrowIExceptionFromDiagnostic(
-                knsvCreateDiagnosticFromIdAndMsg("Halvex:UnknownOption", message.c_str()), nullptr);
+                knsvCreateDiagnosticFromIdAndMsg("Halvex:UnknownOption", message), nullptr);
         }
     values = std::move(found);
 }

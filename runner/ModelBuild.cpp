@@ -1,5 +1,6 @@
 #include "ModelBuild.h"
 
+#include <korrin/block/kr_block.h>
 #include <korrin/diagnostics/kn_diagnostics.h>
 #include <korrin/env/kn_host_env_defaults.h>
 #include <korrin/model/kr_model.h>
@@ -42,13 +43,30 @@ std::string LineText(const PortRef& from, const PortRef& to)
     return "from \"" + from.text + "\" to \"" + to.text + "\"";
 }
 
-// A name no block of the file has, for the logger of a logged signal.
-std::string LoggerName(const ModelDescription& description, std::size_t index)
+// A name no block of the file has, for a block the runner adds for a logged signal.
+std::string AddedBlockName(const ModelDescription& description, const std::string& base)
 {
-    std::string name = "log[" + std::to_string(index) + "]";
+    std::string name = base;
     while (description.findBlock(name))
         name += "'";
     return name;
+}
+
+// Without a line the port would read or send nothing; with a hidden port the block would not
+// know of the line.
+void RefuseHiddenPort(const KRBlock& block, const PortRef& port, bool input)
+{
+    const bool shown = input ? block.isLogicalInpPortShown(port.port) : block.isLogicalOutPortShown(port.port);
+    if (!shown)
+        throw ModelFileError(port.place, "\"" + port.text + "\" is a hidden " + (input ? "input" : "output") +
+                                             " port: the block's settings do not show it (hx_run --describe " +
+                                             block.getTypeName() + " says when it is shown)");
+}
+
+bool IsDiscreteEventBlock(const KRBlock& block)
+{
+    const char* domain = block.GetDomainName();
+    return dynamic_cast<const DomainBlock*>(&block) && domain && std::string(domain) == kDiscreteEventDomain;
 }
 
 }  // namespace
@@ -84,19 +102,38 @@ void BlockTypes::require(const ModelDescription& model, const std::string& libra
                 return &block;
         return nullptr;
     };
-    if (unknownType() && !libraryLoaded_) {
-        AtPlace(libraryPlace, "", [&] {
-            const KRBlockLibrary library(libraryPath);
-            library.addPrototypesTo(table_);
-        });
-        libraryLoaded_ = true;
-    }
+    if (unknownType())
+        load(libraryPath, libraryPlace);
     if (const BlockSpec* block = unknownType()) {
         std::string known;
         for (const std::string& name : table_.typeNames())
             known += (known.empty() ? "" : ", ") + name;
         throw ModelFileError(block->place + ".type",
                              "unknown block type \"" + block->type + "\" (known: " + known + ")");
+    }
+}
+
+void BlockTypes::load(const std::string& libraryPath, const std::string& libraryPlace)
+{
+    if (libraryLoaded_)
+        return;
+    AtPlace(libraryPlace, "", [&] {
+        const KRBlockLibrary library(libraryPath);
+        library.addPrototypesTo(table_);
+    });
+    libraryLoaded_ = true;
+}
+
+bool LayOutPorts(KRBlock& block)
+{
+    try {
+        block.EvalDlgPrms(0);
+        block.CheckPrmsAndCreateDlgPrmCache(0);
+        block.UpdateStoredPrmValues();
+        block.InitOrCheckPreCompileData();
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -112,12 +149,16 @@ std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRMode
         AtPlace(block.place, "", [&] { model.addBlock(block.type, block.name); });
         for (const ParamSpec& param : block.params)
             AtPlace(param.place, "", [&] { model.setParam(block.name, param.name, param.text); });
+        LayOutPorts(model.block(block.name));
     }
     for (const LineSpec& line : description.signalLines)
-        for (const PortRef& to : line.to)
+        for (const PortRef& to : line.to) {
             AtPlace(line.to.size() > 1 ? to.place : line.place, LineText(line.from, to), [&] {
                 model.addSignalLine(line.from.block, line.from.port, to.block, to.port);
             });
+            RefuseHiddenPort(model.block(line.from.block), line.from, false);
+            RefuseHiddenPort(model.block(to.block), to, true);
+        }
     for (const LineSpec& line : description.entityLines)
         AtPlace(line.place, LineText(line.from, line.to.front()), [&] {
             model.addEntityLine(line.from.block, line.from.port, line.to.front().block, line.to.front().port);
@@ -126,11 +167,20 @@ std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRMode
     std::vector<LoggedSignal> signals;
     for (std::size_t i = 0; i < description.logs.size(); ++i) {
         const LogSpec& log = description.logs[i];
-        LoggedSignal signal{log.label, LoggerName(description, i), log.place};
+        const std::string base = "log[" + std::to_string(i) + "]";
+        LoggedSignal signal{log.label, AddedBlockName(description, base), log.place};
         AtPlace(log.place, "\"" + log.signal.text + "\"", [&] {
             model.addBlock(kLoggerType, signal.loggerName);
-            model.addSignalLine(log.signal.block, log.signal.port, signal.loggerName, 0);
+            if (IsDiscreteEventBlock(model.block(log.signal.block))) {
+                signal.gatewayName = AddedBlockName(description, base + " gateway");
+                model.addBlock(kDiscreteEventOutputGateway, signal.gatewayName);
+                model.addSignalLine(log.signal.block, log.signal.port, signal.gatewayName, 0);
+                model.addSignalLine(signal.gatewayName, 0, signal.loggerName, 0);
+            } else {
+                model.addSignalLine(log.signal.block, log.signal.port, signal.loggerName, 0);
+            }
         });
+        RefuseHiddenPort(model.block(log.signal.block), log.signal, false);
         signals.push_back(std::move(signal));
     }
     for (const BlockSpec& block : description.blocks)

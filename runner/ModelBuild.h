@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class KRBlock;
 class KRModel;
 
 namespace hxrun {
@@ -35,6 +36,9 @@ public:
     // the whole file) when the library does not load.
     void require(const ModelDescription& model, const std::string& libraryPath,
                  const std::string& libraryPlace);
+    // Loads the library at path unless loaded already; ModelFileError for the whole file
+    // when it does not load.
+    void load(const std::string& libraryPath, const std::string& libraryPlace = "");
 
     const KRPrototypeTable& table() const { return table_; }
 
@@ -48,14 +52,24 @@ struct LoggedSignal {
     std::string label;
     std::string loggerName;   // the "SignalLogger" block that records it
     std::string place;        // "log[1]" or "blocks[4]"
+    std::string gatewayName = {};   // the gateway the runner placed before the logger, if any
 };
 
-// The logger block type the host offers; the runner adds one per logged signal.
-inline constexpr const char* kLoggerType = "SignalLogger";
+// The gateway that takes a discrete-event signal out to the logger; the runner adds one per
+// logged output of a discrete-event block.
+inline constexpr const char* kDiscreteEventDomain = "HalvexDDv2";
+inline constexpr const char* kDiscreteEventOutputGateway = "HX2KRGateway";
 
-// Builds the blocks, their dialog texts, the lines and a logger for each logged signal;
-// returns every signal the run records, the file's logged ones first.
+// Builds the blocks, their dialog texts, the lines and a logger for each logged signal (with
+// a gateway before it for an output of a discrete-event block); returns every signal the run
+// records, the file's logged ones first. A line or a logged signal at a port that the block's
+// settings hide is refused at its place.
 std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRModel& model);
+
+// What the host does when a dialog is applied: evaluates the texts and lays out the ports, so
+// that the block shows the ports its settings call for. False when the block refuses its
+// texts; compiling reports why.
+bool LayOutPorts(KRBlock& block);
 
 // The path the host gives the block of that name in messages.
 std::string BlockPathOf(const KRModel& model, const std::string& blockName);

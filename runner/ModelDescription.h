@@ -10,6 +10,10 @@
 
 namespace hxrun {
 
+// The logger block type the host offers; the runner adds one per logged signal, and reports
+// those the file places itself under their names.
+inline constexpr const char* kLoggerType = "SignalLogger";
+
 // A port of a block by its logical index, counting from 0.
 struct PortRef {
     std::string block;
@@ -57,6 +61,7 @@ struct ModelDescription {
 
     // The block of that name; null when there is none.
     const BlockSpec* findBlock(const std::string& name) const;
+    BlockSpec* findBlock(const std::string& name);
 };
 
 // A model file that cannot be used, with the place in the file it is about ("" for the whole
@@ -67,6 +72,8 @@ public:
 
     const std::string& place() const { return place_; }
     const std::string& message() const { return message_; }
+    // "place: message", whole even where what() would end at a NUL the file holds.
+    std::string text() const { return place_.empty() ? message_ : place_ + ": " + message_; }
 
 private:
     std::string place_;

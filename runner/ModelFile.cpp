@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace hxrun {
@@ -18,6 +19,11 @@ const BlockSpec* ModelDescription::findBlock(const std::string& name) const
         if (b.name == name)
             return &b;
     return nullptr;
+}
+
+BlockSpec* ModelDescription::findBlock(const std::string& name)
+{
+    return const_cast<BlockSpec*>(std::as_const(*this).findBlock(name));
 }
 
 ModelFileError::ModelFileError(std::string place, const std::string& message)
@@ -168,6 +174,7 @@ public:
             readLines(*lines, "entityLines", model_.entityLines, false);
         if (const json* logs = Find(root, "log"))
             readLogs(*logs);
+        refuseLabelsOfLoggerBlocks();
     }
 
 private:
@@ -260,6 +267,16 @@ private:
         }
     }
 
+    // A logger block of the file is reported under its name, so no logged signal may take it.
+    void refuseLabelsOfLoggerBlocks() const
+    {
+        for (const LogSpec& log : model_.logs)
+            for (const BlockSpec& block : model_.blocks)
+                if (block.type == kLoggerType && block.name == log.label)
+                    throw ModelFileError(log.place, Quoted(log.label) + " is the name of the SignalLogger block " +
+                                                        block.place + " already");
+    }
+
     // "block:N" with N counting from 1.
     PortRef readPort(const json& j, const std::string& place)
     {
@@ -324,6 +341,35 @@ std::string LineAndColumn(const std::string& text, std::size_t offset)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Where the parser stops on a text it cannot take: only its event-by-event form tells where
+// a number overflowed.
+std::size_t PositionOfFault(const std::string& text)
+{
+    struct FaultPosition : nlohmann::json_sax<json> {
+        std::size_t position = 0;
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception&) override
+        {
+            // The position is past the token; the column is where it starts.
+            position = at >= token.size() ? at - token.size() : 0;
+            return false;
+        }
+    } fault;
+    json::sax_parse(text, &fault);
+    return fault.position;
+}
+
 }  // namespace
 
 ModelDescription ParseModelFile(const std::string& text, const std::string& defaultName)
@@ -340,7 +386,8 @@ ModelDescription ParseModelFile(const std::string& text, const std::string& defa
     } catch (const json::exception& e) {
         const std::string what = e.what();
         const std::size_t detail = what.find("] ");
-        throw ModelFileError("", "not usable JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2)));
+        throw ModelFileError("", "not usable JSON (" + LineAndColumn(text, PositionOfFault(text)) +
+                                     "): " + (detail == std::string::npos ? what : what.substr(detail + 2)));
     }
     ModelDescription model;
     model.name = defaultName;

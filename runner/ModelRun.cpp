@@ -2,7 +2,9 @@
 
 #include <korrin/diagnostics/kn_diagnostics.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <exception>
 #include <new>
 
@@ -23,8 +25,10 @@ std::string PlaceInBlock(const BlockSpec& block, const std::string& message)
     return block.place;
 }
 
+// Where the file has the blocks an item names: their own places, or the logged signal's for
+// the blocks the runner placed for it.
 RunMessage ToRunMessage(const knsvDiagnosticItem& item, const KRModel& model,
-                        const ModelDescription& description)
+                        const ModelDescription& description, const std::vector<LoggedSignal>& signals)
 {
     RunMessage m{item.identifier, item.message, {}, {}};
     for (knBlockHandle handle : item.blocks) {
@@ -35,14 +39,44 @@ RunMessage ToRunMessage(const knsvDiagnosticItem& item, const KRModel& model,
         for (const BlockSpec& block : description.blocks)
             if (BlockPathOf(model, block.name) == path)
                 m.places.push_back(PlaceInBlock(block, item.message));
+        for (const LoggedSignal& signal : signals)
+            if ((!description.findBlock(signal.loggerName) && BlockPathOf(model, signal.loggerName) == path) ||
+                (!signal.gatewayName.empty() && BlockPathOf(model, signal.gatewayName) == path))
+                m.places.push_back(signal.place);
     }
     return m;
 }
 
+// Keeps what the summary shows of one signal and hands each row on to the CSV file.
+class SignalRecorder : public KRLogSink {
+public:
+    SignalRecorder(SignalSummary& summary, CsvWriter* csv)
+        : summary_(summary), csv_(csv), field_(CsvWriter::Field(summary.signal.label))
+    {
+    }
+
+    // Once per logged row (bench/runner_rates.sh): no allocation once the last row's vector
+    // has its size.
+    void row(double time, const double* values, int count) override
+    {
+        summary_.lastValues.assign(values, values + count);
+        summary_.lastTime = time;
+        ++summary_.rows;
+        if (csv_)
+            csv_->row(field_, time, values, count);
+    }
+
+private:
+    SignalSummary& summary_;
+    CsvWriter* csv_;      // null: no CSV
+    std::string field_;   // the label as a CSV field
+};
+
 class Runner {
 public:
-    Runner(KRModel& model, const ModelDescription& description, RunOutcome& outcome)
-        : model_(model), description_(description), outcome_(outcome)
+    Runner(KRModel& model, const ModelDescription& description, const std::vector<LoggedSignal>& signals,
+           RunOutcome& outcome)
+        : model_(model), description_(description), signals_(signals), outcome_(outcome)
     {
     }
 
@@ -57,7 +91,7 @@ public:
         } catch (const knsvDiagnosticException& e) {
             std::vector<RunMessage> errors;
             for (const knsvDiagnosticItem& item : e.diagnostic().items)
-                errors.push_back(ToRunMessage(item, model_, description_));
+                errors.push_back(ToRunMessage(item, model_, description_, signals_));
             if (errors.empty())
                 errors.push_back({e.identifier(), e.message(), {}, {}});
             fail(name, std::move(errors));
@@ -82,43 +116,63 @@ private:
 
     KRModel& model_;
     const ModelDescription& description_;
+    const std::vector<LoggedSignal>& signals_;
     RunOutcome& outcome_;
 };
 
 }  // namespace
 
 RunOutcome RunModel(KRModel& model, const ModelDescription& description,
-                    const std::vector<LoggedSignal>& signals, const ProgressFcn& progress)
+                    const std::vector<LoggedSignal>& signals, const RunControls& controls)
 {
     RunOutcome outcome;
     const auto wallStart = std::chrono::steady_clock::now();
     knsvClearReportedWarnings();
-    Runner runner(model, description, outcome);
+    Runner runner(model, description, signals, outcome);
 
-    runner.phase("compile", [&] { model.compile(); }) &&
-                     runner.phase("link", [&] { model.link(); }) &&
-                     runner.phase("simulation", [&] {
-                         const double start = model.startTime(), stop = model.stopTime();
-                         // A part runs at least one step, so the run may end before the last.
-                         for (int part = 1; part < kRunParts && stop > start && !model.isTerminated(); ++part) {
-                             model.runUntil(start + (stop - start) * part / kRunParts);
-                             if (progress)
-                                 progress(model.currentTime());
-                         }
-                         if (!model.isTerminated())
-                             model.simulate();
-                     });
-    if (model.isLinked()) {
+    // The summaries stay where they are: the recorders point into them.
+    for (const LoggedSignal& signal : signals)
+        outcome.signals.push_back({signal, {}, 0.0, 0});
+    std::vector<std::unique_ptr<SignalRecorder>> recorders;
+    const auto logToRecorders = [&] {
+        int width = 1;
+        for (SignalSummary& summary : outcome.signals) {
+            recorders.push_back(std::make_unique<SignalRecorder>(summary, controls.csv));
+            model.setLogSink(summary.signal.loggerName, recorders.back().get());
+            width = std::max(width, model.loggedWidth(summary.signal.loggerName));
+        }
+        if (controls.csv)
+            controls.csv->header(width);
+    };
+    const auto interrupted = [&] { return controls.interrupt && *controls.interrupt; };
+    model.setInterruptFlag(controls.interrupt);
+
+    runner.phase("compile", [&] { model.compile(); }) && runner.phase("link", [&] {
+        logToRecorders();
+        model.link();
+    }) && runner.phase("simulation", [&] {
+        const double start = model.startTime(), stop = model.stopTime();
+        // A part runs at least one step, so the run may end before the last.
+        for (int part = 1; part < kRunParts && stop > start && !model.isTerminated(); ++part) {
+            model.runUntil(start + (stop - start) * part / kRunParts);
+            if (controls.progress)
+                controls.progress(model.currentTime());
+            if (interrupted())
+                break;
+        }
+        if (!model.isTerminated() && !interrupted())
+            model.simulate();
+        outcome.interrupted = !model.isTerminated();
+    });
+    if (model.isLinked())
         outcome.endTime = model.currentTime();
-        for (const LoggedSignal& signal : signals)
-            runner.phase("simulation", [&] {
-                outcome.signals.push_back({signal, model.loggedRows(signal.loggerName)});
-            });
-    }
     runner.phase("simulation", [&] { model.terminate(); });
+    model.setInterruptFlag(nullptr);
+    for (const SignalSummary& summary : outcome.signals)
+        model.setLogSink(summary.signal.loggerName, nullptr);
 
     for (const knsvDiagnosticItem& item : knsvReportedWarnings())
-        outcome.warnings.push_back(ToRunMessage(item, model, description));
+        outcome.warnings.push_back(ToRunMessage(item, model, description, signals));
     knsvClearReportedWarnings();
     outcome.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -2,11 +2,14 @@
 // the warnings, and the error that ended the run.
 #pragma once
 
+#include "CsvWriter.h"
 #include "ModelBuild.h"
 #include "ModelDescription.h"
 
 #include <korrin/model/kr_model.h>
 
+#include <csignal>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,15 +31,19 @@ struct RunFailure {
     std::optional<double> time;         // the step's time, for an error while simulating
 };
 
-struct SignalRecord {
+// What the summary shows of a logged signal; the rows themselves are not kept.
+struct SignalSummary {
     LoggedSignal signal;
-    std::vector<KRLoggedRow> rows;
+    std::vector<double> lastValues;     // of the last row
+    double lastTime = 0.0;
+    std::uint64_t rows = 0;
 };
 
 struct RunOutcome {
     std::optional<RunFailure> failure;   // none when the run reached the stop time
+    bool interrupted = false;            // stopped by the interrupt flag before the stop time
     std::vector<RunMessage> warnings;
-    std::vector<SignalRecord> signals;   // what was logged, also up to an error
+    std::vector<SignalSummary> signals;  // what was logged, also up to an error
     double endTime = 0.0;                // the last step's time
     double wallSeconds = 0.0;
 };
@@ -44,9 +51,16 @@ struct RunOutcome {
 // Told the simulation time now and then while the model runs.
 using ProgressFcn = std::function<void(double time)>;
 
+struct RunControls {
+    ProgressFcn progress;                                 // may be empty
+    CsvWriter* csv = nullptr;                             // gets every row; null: none written
+    const volatile std::sig_atomic_t* interrupt = nullptr;   // the run stops once it is not 0
+};
+
 // Compiles, links and simulates the model from its start to its stop time, then terminates
-// it (also after an error). Never throws a host error: it ends up in the outcome.
+// it (also after an error or an interrupt). Never throws a host error: it ends up in the
+// outcome.
 RunOutcome RunModel(KRModel& model, const ModelDescription& description,
-                    const std::vector<LoggedSignal>& signals, const ProgressFcn& progress);
+                    const std::vector<LoggedSignal>& signals, const RunControls& controls);
 
 }  // namespace hxrun

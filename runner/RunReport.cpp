@@ -1,27 +1,11 @@
 #include "RunReport.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 namespace hxrun {
 
 namespace {
-
-// Wraps a CSV field in quotes when it holds a separator, a quote or a line break.
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    return quoted + "\"";
-}
 
 std::string Join(const std::vector<std::string>& parts)
 {
@@ -51,42 +35,34 @@ void PrintMessage(std::ostream& out, const char* kind, const RunMessage& m)
 {
     out << kind;
     if (!m.identifier.empty())
-        out << " " << m.identifier;
-    out << ": " << m.message << "\n";
+        out << " " << VisibleText(m.identifier);
+    out << ": " << VisibleText(m.message) << "\n";
     if (!m.blockPaths.empty()) {
-        out << "  block: " << Join(m.blockPaths);
+        out << "  block: " << VisibleText(Join(m.blockPaths));
         if (!m.places.empty())
-            out << " (" << Join(m.places) << " in the model file)";
+            out << " (" << VisibleText(Join(m.places)) << " in the model file)";
         out << "\n";
     }
 }
 
 }  // namespace
 
-std::string NumberText(double value)
+void PrintHeader(std::ostream& out, const ModelDescription& description)
 {
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value > 0 ? "Inf" : "-Inf";
-    // Times like 100000 read better in full; the exponent form is for the very large and small.
-    const double magnitude = std::fabs(value);
-    const bool plain = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e15);
-    char buffer[400];
-    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                              : std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-void PrintSummary(std::ostream& out, const ModelDescription& description, const RunOutcome& outcome)
-{
-    out << "Model " << description.name << ": " << description.blocks.size()
+    out << "Model " << VisibleText(description.name) << ": " << description.blocks.size()
         << (description.blocks.size() == 1 ? " block" : " blocks") << ", from t = "
         << NumberText(description.startTime) << " to " << NumberText(description.stopTime) << "\n";
     if (!description.description.empty())
-        out << description.description << "\n";
+        out << VisibleText(description.description) << "\n";
+    out << std::flush;
+}
+
+void PrintSummary(std::ostream& out, std::ostream& err, const RunOutcome& outcome)
+{
     if (outcome.failure)
         out << "Stopped by an error in the " << outcome.failure->phase << " phase";
+    else if (outcome.interrupted)
+        out << "Interrupted at t = " << NumberText(outcome.endTime);
     else
         out << "Simulated to t = " << NumberText(outcome.endTime);
     char seconds[32];
@@ -96,15 +72,16 @@ void PrintSummary(std::ostream& out, const ModelDescription& description, const 
     if (!outcome.signals.empty()) {
         out << "\nLogged signals (last value):\n";
         std::size_t width = 0;
-        for (const SignalRecord& s : outcome.signals)
-            width = std::max(width, s.signal.label.size());
-        for (const SignalRecord& s : outcome.signals) {
-            out << "  " << s.signal.label << std::string(width - s.signal.label.size() + 2, ' ');
-            if (s.rows.empty())
+        for (const SignalSummary& s : outcome.signals)
+            width = std::max(width, VisibleText(s.signal.label).size());
+        for (const SignalSummary& s : outcome.signals) {
+            const std::string label = VisibleText(s.signal.label);
+            out << "  " << label << std::string(width - label.size() + 2, ' ');
+            if (s.rows == 0)
                 out << "(nothing logged)\n";
             else
-                out << ValuesText(s.rows.back().values) << "   at t = " << NumberText(s.rows.back().time)
-                    << ", " << s.rows.size() << (s.rows.size() == 1 ? " row" : " rows") << "\n";
+                out << ValuesText(s.lastValues) << "   at t = " << NumberText(s.lastTime) << ", " << s.rows
+                    << (s.rows == 1 ? " row" : " rows") << "\n";
         }
     }
 
@@ -113,37 +90,13 @@ void PrintSummary(std::ostream& out, const ModelDescription& description, const 
         for (const RunMessage& w : outcome.warnings)
             PrintMessage(out, "Warning", w);
     }
+    out << std::flush;
 
     if (outcome.failure) {
-        out << "\n";
         for (const RunMessage& error : outcome.failure->errors)
-            PrintMessage(out, "Error", error);
+            PrintMessage(err, "Error", error);
         if (outcome.failure->time)
-            out << "  time: " << NumberText(*outcome.failure->time) << "\n";
-    }
-}
-
-void WriteCsv(std::ostream& out, const std::vector<SignalRecord>& signals)
-{
-    std::size_t width = 1;
-    for (const SignalRecord& s : signals)
-        for (const KRLoggedRow& row : s.rows)
-            width = std::max(width, row.values.size());
-    out << "signal,time";
-    if (width == 1)
-        out << ",value";
-    else
-        for (std::size_t k = 1; k <= width; ++k)
-            out << ",value" << k;
-    out << "\n";
-    for (const SignalRecord& s : signals) {
-        const std::string name = CsvField(s.signal.label);
-        for (const KRLoggedRow& row : s.rows) {
-            out << name << "," << NumberText(row.time);
-            for (double v : row.values)
-                out << "," << NumberText(v);
-            out << "\n";
-        }
+            err << "  time: " << NumberText(*outcome.failure->time) << "\n";
     }
 }
 

@@ -1,24 +1,24 @@
-// What the runner shows of a run: a readable summary, the logged signals as CSV, and progress
-// on a terminal.
+// What the runner shows of a run: the model it runs, a readable summary and progress on a
+// terminal.
 #pragma once
 
 #include "ModelDescription.h"
 #include "ModelRun.h"
+#include "TextForms.h"
 
 #include <chrono>
 #include <ostream>
+#include <string>
 
 namespace hxrun {
 
-// The model, the last value of each logged signal, the warnings, and the error with its
-// identifier, block paths, places in the file and time.
-void PrintSummary(std::ostream& out, const ModelDescription& description, const RunOutcome& outcome);
+// The model, its block count and time span, and its description: shown before the run, so
+// that a long one shows what is running.
+void PrintHeader(std::ostream& out, const ModelDescription& description);
 
-// One row per logged row: signal,time,value (value1..valueN when a signal is wider than one).
-void WriteCsv(std::ostream& out, const std::vector<SignalRecord>& signals);
-
-// The shortest text that reads back as the same double; "Inf", "-Inf", "NaN" for the others.
-std::string NumberText(double value);
+// How far the run got, the last value of each logged signal and the warnings go to out; the
+// error with its identifier, block paths, places in the file and time goes to err.
+void PrintSummary(std::ostream& out, std::ostream& err, const RunOutcome& outcome);
 
 // A one-line progress display that shows only once a run has taken over a second, and only
 // on a terminal; at most ten updates a second.

@@ -3,22 +3,53 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <unistd.h>
 
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+// The run stops at its next step; a second interrupt ends the program at once, as it would have
+// without the runner's handler.
+void OnInterrupt(int)
+{
+    interrupted = 1;
+    std::signal(SIGINT, SIG_DFL);
+}
+
+// Every option of the command line, in one place: a new one is a line here and a field of
+// RunnerOptions.
+void AddOptions(CLI::App& app, hxrun::RunnerOptions& options)
+{
+    app.add_option("model", options.modelPath, "the model file (JSON; see runner/MODEL_FORMAT.md)");
+    app.add_option("--library", options.library, "the block library to load (a shared object)");
+    app.add_option("--csv", options.csvPath, "write the logged signals to this CSV file");
+    app.add_option("--plots", options.plotFolder,
+                   "draw every signal scope's figure into this folder as <model>-<block>.png and .svg");
+    app.add_option("--stop", options.stopTime, "simulate up to this time instead of the model's stop time");
+    app.add_option("--set", options.settings,
+                   "set a dialog parameter before the run: Block.Parameter=text (repeatable)")
+        ->allow_extra_args(false);
+    app.add_flag("--quiet,-q", options.quiet, "print only errors");
+    app.add_flag("--list", options.listTypes, "list every block type with its display name, then exit");
+    app.add_option("--describe", options.describeType,
+                   "print a block type's dialog parameters and ports, then exit");
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    CLI::App app("Simulates a model file (see runner/MODEL_FORMAT.md) in the stand-in host. "
-                 "Without a file it runs an embedded example model.",
+    CLI::App app("Simulates a model file in the stand-in host and prints a summary. Without a file it "
+                 "runs an embedded example model. Ctrl-C stops the run at the current time, with the "
+                 "summary and the CSV rows up to there.",
                  "hx_run");
-    std::string modelPath, library, csvPath, plotFolder;
-    app.add_option("model", modelPath, "the model file (JSON)");
-    app.add_option("--library", library, "the block library to load (a shared object)");
-    app.add_option("--csv", csvPath, "write the logged signals to this CSV file");
-    app.add_option("--plots", plotFolder,
-                   "draw every signal scope's figure into this folder as <model>-<block>.png and .svg");
+    hxrun::RunnerOptions options;
+    AddOptions(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -26,16 +57,9 @@ int main(int argc, char** argv)
         return status == 0 ? hxrun::kExitOk : hxrun::kExitBadModel;
     }
 
-    hxrun::RunnerOptions options;
-    if (!modelPath.empty())
-        options.modelPath = modelPath;
-    if (!library.empty())
-        options.library = library;
-    if (!csvPath.empty())
-        options.csvPath = csvPath;
-    if (!plotFolder.empty())
-        options.plotFolder = plotFolder;
     options.progressOnTerminal = isatty(fileno(stderr)) != 0;
+    options.interrupt = &interrupted;
+    std::signal(SIGINT, OnInterrupt);
     try {
         return hxrun::RunRunner(options, std::cout, std::cerr);
     } catch (const std::exception& e) {

@@ -99,4 +99,112 @@ TEST(HostModel, ATunedServiceTimeAppliesToTheNextArrival)
     EXPECT_EQ(table.back(), (std::vector<double>{7, 5}));
 }
 
+// No intergeneration time may leave the run stuck at one instant: a positive one too small to
+// move the clock, and zeros from port "t" (an unconnected one reads 0) without end, each end
+// the run with an error that names the generator.
+TEST(HostModel, AGeneratorThatCannotMoveTheClockEndsTheRun)
+{
+    const struct {
+        const char* name;
+        double startTime;
+        DialogTexts texts;
+        const char* raised;
+    } cases[] = {
+        {"period lost to rounding", 1, {{"Period", "1e-17"}},
+         "Halvex:IntergenerationTimeTooSmall: The intergeneration time 1e-17 does not advance the clock from time 1"},
+        {"exponential draws that round to 0", 0, {{"Distribution", "Exponential"}, {"Mean", "4.9e-324"}},
+         "Halvex:IntergenerationTimeTooSmall: The intergeneration time "},
+        {"unconnected port t", 0, {{"GenerateEntitiesUpon", "Intergeneration time from port t"}},
+         "Halvex:GenerationWithoutEnd: More than 100000 entities were generated one after another at time 1e-11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostModel m;
+        m.Add("TimeBasedEntityGen", "Gen", c.texts);
+        m.Add("EntitySink", "Sink");
+        m.Entity("Gen", "Sink");
+        m.model.setTimes(c.startTime, 5);
+        try {
+            m.model.simulate();
+            ADD_FAILURE() << "the run ended without an error";
+        } catch (const knsvDiagnosticException& e) {
+            EXPECT_EQ((e.identifier() + ": " + e.message()).rfind(c.raised, 0), 0u) << e.message();
+            EXPECT_EQ(m.model.blockPaths(e.diagnostic().items.at(0)), "model/Gen");
+        }
+    }
+}
+
+// A discrete step sampled every 0.1 from t = 0.05 has its first hit at 0.1; the entity made at
+// the start reads its service time 0.5 from it before that, and leaves at 0.55, not at once.
+TEST(HostModel, ADiscreteSourceHasItsOutputBeforeItsFirstHit)
+{
+    HostModel m;
+    m.Add("TimeBasedEntityGen", "Gen", {{"Period", "10"}});
+    m.Add("Step", "Service", {{"Before", "0.5"}, {"After", "0.5"}, {"SampleTime", "0.1"}});
+    m.Add("KR2HXGateway", "In");
+    m.Add("InfiniteServer", "Server", {{"ServiceTimeFrom", "Signal port t"}});
+    m.Add("EntitySink", "Sink", {{"StatNumberArrived", "On"}});
+    m.model.addSignalLine("Service", 0, "In", 0);
+    m.model.addSignalLine("In", 0, "Server", 0);
+    m.Entity("Gen", "Server");
+    m.Entity("Server", "Sink");
+    m.Log("Sink", 0, "arrived");
+    m.model.setTimes(0.05, 1);
+    m.model.simulate();
+    double firstArrival = -1;
+    for (const auto& row : m.Table())
+        if (row.at(1) == 1 && firstArrival < 0)
+            firstArrival = row.at(0);
+    EXPECT_DOUBLE_EQ(firstArrival, 0.55);
+}
+
+// Only tunable parameters change during a run; the others are refused, and the dialog keeps
+// the text the run uses.
+TEST(HostModel, TuningAParameterThatIsNotTunableIsRefused)
+{
+    const std::pair<const char*, const char*> refused[] = {
+        {"Server", "NumberOfServers"}, {"Sink", "PathOpen"}, {"Queue", "Capacity"},
+        {"Gen", "Period"}, {"Queue", "StatNumberInBlock"}};
+    HostModel m;
+    m.Add("TimeBasedEntityGen", "Gen");
+    m.Add("FIFOQueue", "Queue");
+    m.Add("NServer", "Server");
+    m.Add("EntitySink", "Sink");
+    m.Entity("Gen", "Queue");
+    m.Entity("Queue", "Server");
+    m.Entity("Server", "Sink");
+    m.model.runUntil(2);
+    for (const auto& [block, param] : refused) {
+        SCOPED_TRACE(param);
+        const std::string before = m.model.block(block).getGrPrmValue(m.model.block(block).getGrPrmIndexByName(param));
+        EXPECT_EQ(RaisedItem([&] { m.model.tune(block, param, "3"); }),
+                  std::string("Korrin:ParameterNotTunable: The parameter '") + param + "' of 'model/" + block +
+                      "' cannot change during a run.");
+        EXPECT_EQ(m.model.block(block).getGrPrmValue(m.model.block(block).getGrPrmIndexByName(param)), before);
+    }
+    EXPECT_EQ(RaisedItem([&] { m.model.tune("Server", "ServiceTime", "2"); }), "");
+    m.model.simulate();
+}
+
+// Gateways wired only to each other form no subgraph and would pass nothing.
+TEST(HostModel, GatewaysWiredToEachOtherAreRefused)
+{
+    HostModel m;
+    m.Add("Constant", "C");
+    m.Add("KR2HXGateway", "In");
+    m.Add("HX2KRGateway", "Out");
+    m.Add("SignalLogger", "L");
+    m.model.addSignalLine("C", 0, "In", 0);
+    m.model.addSignalLine("In", 0, "Out", 0);
+    m.model.addSignalLine("Out", 0, "L", 0);
+    try {
+        m.model.compile();
+        ADD_FAILURE() << "compiled";
+    } catch (const knsvDiagnosticException& e) {
+        EXPECT_EQ(e.identifier(), "Korrin:GatewayOutsideSubgraph");
+        EXPECT_EQ(e.message(), "The gateway 'model/In' of the domain 'HalvexDDv2' is connected to no block of the "
+                               "domain, only to 'model/C', 'model/Out'.");
+    }
+}
+
 }  // namespace

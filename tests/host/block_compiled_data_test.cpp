@@ -92,7 +92,7 @@ TEST(BlockCompiledData, ADataTypeProposalReachesEveryPlainPortAndOnlyDoublesAreT
         if (!p.accepted) {
             EXPECT_EQ(d->items[0].identifier, "Korrin:UnsupportedDataType");
             EXPECT_EQ(d->items[0].blocks, std::vector<knBlockHandle>{b.getHandle()});
-            EXPECT_NE(d->items[0].message.find("input port 0 of block 'model/Test'"), std::string::npos)
+            EXPECT_NE(d->items[0].message.find("input port 1 of block 'model/Test'"), std::string::npos)
                 << d->items[0].message;
         }
     }

@@ -200,8 +200,8 @@ TEST_F(ModelTest, WidthMismatchNamesBothBlocksAndPorts)
         FAIL() << "compiled";
     } catch (const knsvDiagnosticException& e) {
         EXPECT_EQ(e.identifier(), "Korrin:PortWidthMismatch");
-        EXPECT_NE(e.message().find("output port 0 of 'm/c'"), std::string::npos) << e.message();
-        EXPECT_NE(e.message().find("input port 0 of 'm/d'"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("output port 1 of 'm/c'"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("input port 1 of 'm/d'"), std::string::npos) << e.message();
         EXPECT_EQ(model.blockPaths(e.diagnostic().items.at(0)), "m/c, m/d");
     }
     EXPECT_FALSE(model.isCompiled());

@@ -116,7 +116,8 @@ TEST(ModelFile, BadFilesNameThePlace)
          "blocks[0].params.Capacity", "found null"},
         {"{\"blocks\": [{\"name\": \"A\", \"type\": \"C\"}], \"stop\": \"10\"}", "stop", "expected a number"},
         {"{\"blocks\": [{\"name\": \"A\", \"type\": \"C\"}], \"start\": 5, \"stop\": 1}", "stop", "before"},
-        {"{\"blocks\": [{\"name\": \"A\", \"type\": \"C\"}], \"stop\": 1e999}", "", "not"},
+        {"{\"blocks\": [{\"name\": \"A\", \"type\": \"C\"}],\n \"stop\": 1e999}", "",
+         "not usable JSON (line 2, column 10): number overflow parsing '1e999'"},
         {"{\"blocks\": [{\"name\": \"A\", \"type\": \"C\"}], \"library\": 1}", "library", "expected text"},
         {"{\"blocks\": [{\"name\": \"A\", \"type\": \"C\"}], \"signalLines\": {}}", "signalLines", "expected a list"},
     };
@@ -153,6 +154,7 @@ TEST(ModelFile, BadFilesNameThePlace)
         {R"("log": [{"name": "x"}]})", "log[0].signal", "is missing"},
         {R"("log": [3]})", "log[0]", "found a number"},
         {R"("log": ["A:1", {"signal": "B:1", "name": "A:1"}]})", "log[1]", "log[0] already"},
+        {R"("log": [{"signal": "A:1", "name": "B"}]})", "log[0]", "\"B\" is the name of the SignalLogger block blocks[1] already"},
     };
     for (const auto& c : lineCases) {
         const std::string text = withBlocks + c.rest;

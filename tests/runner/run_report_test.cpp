@@ -1,14 +1,19 @@
+#include "CsvWriter.h"
 #include "RunReport.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace hxrun;
 
+// The header before the run; after it the summary on the output and the errors on the
+// error stream.
 TEST(RunReport, SummaryShowsWarningsAndEveryErrorWithPlacesAndTime)
 {
     ModelDescription description;
@@ -16,30 +21,59 @@ TEST(RunReport, SummaryShowsWarningsAndEveryErrorWithPlacesAndTime)
     description.stopTime = 5;
     description.blocks.push_back({"Q", "FIFOQueue", {}, "blocks[0]"});
     RunOutcome outcome;
-    outcome.signals.push_back({{"len", "log[0]", "log[0]"}, {{0.0, {1}}, {2.5, {3}}}});
-    outcome.signals.push_back({{"never", "log[1]", "log[1]"}, {}});
+    outcome.signals.push_back({{"len", "log[0]", "log[0]"}, {3}, 2.5, 2});
+    outcome.signals.push_back({{"never", "log[1]", "log[1]"}, {}, 0.0, 0});
     outcome.warnings.push_back({"Korrin:Odd", "something odd", {"m/Q"}, {"blocks[0]"}});
     outcome.failure = RunFailure{"simulation",
                                  {{"Halvex:Full", "the queue is full", {"m/Q"}, {"blocks[0]"}},
                                   {"", "and a second item", {}, {}}},
                                  2.5};
-    std::ostringstream out;
-    PrintSummary(out, description, outcome);
+    std::ostringstream header, out, err;
+    PrintHeader(header, description);
+    PrintSummary(out, err, outcome);
+    EXPECT_EQ(header.str(), "Model m: 1 block, from t = 0 to 5\n");
     const std::string text = out.str();
     const std::string expectedEnd =
         "\nLogged signals (last value):\n"
         "  len    3   at t = 2.5, 2 rows\n"
         "  never  (nothing logged)\n"
         "\nWarning Korrin:Odd: something odd\n"
-        "  block: m/Q (blocks[0] in the model file)\n"
-        "\nError Halvex:Full: the queue is full\n"
-        "  block: m/Q (blocks[0] in the model file)\n"
-        "Error: and a second item\n"
-        "  time: 2.5\n";
-    EXPECT_EQ(text.rfind("Model m: 1 block, from t = 0 to 5\nStopped by an error in the simulation phase in ", 0), 0u)
-        << text;
+        "  block: m/Q (blocks[0] in the model file)\n";
+    EXPECT_EQ(text.rfind("Stopped by an error in the simulation phase in ", 0), 0u) << text;
     ASSERT_GE(text.size(), expectedEnd.size());
     EXPECT_EQ(text.substr(text.size() - expectedEnd.size()), expectedEnd) << text;
+    EXPECT_EQ(err.str(),
+              "Error Halvex:Full: the queue is full\n"
+              "  block: m/Q (blocks[0] in the model file)\n"
+              "Error: and a second item\n"
+              "  time: 2.5\n");
+}
+
+// Rows as they come, each with as many values as its signal has; names quoted where CSV needs it.
+TEST(RunReport, CsvRowsAreWrittenAsLogged)
+{
+    std::ostringstream out;
+    CsvWriter csv(out);
+    csv.header(2);
+    const double wide[] = {1, -2.5};
+    const double one[] = {0.1};
+    csv.row(CsvWriter::Field("a, \"b\""), 0, wide, 2);
+    csv.row(CsvWriter::Field("c"), 1e-300, one, 1);
+    // A row too wide for the writer's buffer still comes out whole and in its place.
+    const std::vector<double> wide200(200, 7.0);
+    csv.row("w", 1e-300, wide200.data(), 200);
+    csv.row("c", 2, one, 1);
+    csv.flush();
+    std::string wideLine = "w,1e-300";
+    for (int k = 0; k < 200; ++k)
+        wideLine += ",7";
+    EXPECT_EQ(out.str(), "signal,time,value1,value2\n\"a, \"\"b\"\"\",0,1,-2.5\nc,1e-300,0.1\n" + wideLine +
+                             "\nc,2,0.1\n");
+}
+
+TEST(RunReport, ControlCharactersAreShown)
+{
+    EXPECT_EQ(VisibleText(std::string("a\0b\x1f", 4) + "\n\tc"), "a\\u0000b\\u001f\n\tc");
 }
 
 TEST(RunReport, NumbersReadBackExactly)
@@ -47,7 +81,8 @@ TEST(RunReport, NumbersReadBackExactly)
     const std::pair<double, const char*> cases[] = {
         {0.1, "0.1"}, {100000, "100000"}, {-2.5, "-2.5"}, {1e300, "1e+300"}, {1e-300, "1e-300"},
         {std::numeric_limits<double>::infinity(), "Inf"}, {-std::numeric_limits<double>::infinity(), "-Inf"},
-        {std::numeric_limits<double>::quiet_NaN(), "NaN"}, {0.0, "0"}, {1.0 / 3, "0.3333333333333333"}};
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"}, {0.0, "0"}, {1.0 / 3, "0.3333333333333333"},
+        {-0.0, "-0"}, {-3.0, "-3"}, {999999999999999.0, "999999999999999"}, {1e15, "1e+15"}, {-1e15, "-1e+15"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(NumberText(value), text);
 }

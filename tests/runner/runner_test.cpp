@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -118,9 +121,10 @@ TEST_F(RunnerTest, SimulationErrorGivesIdentifierBlockPlaceAndTime)
     })");
     EXPECT_EQ(r.status, hxrun::kExitRunFailed);
     EXPECT_NE(r.out.find("Stopped by an error in the simulation phase"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\nError Halvex:"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  block: blocked/Gen (blocks[0] in the model file)\n  time: 2\n"), std::string::npos)
-        << r.out;
+    EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.rfind("Error Halvex:", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("  block: blocked/Gen (blocks[0] in the model file)\n  time: 2\n"), std::string::npos)
+        << r.err;
 }
 
 // A step from 0 to 1 at t = 2, sampled every second, through a gain of 2.5.
@@ -140,10 +144,11 @@ TEST_F(RunnerTest, HostBlocksEndToEndWithCsv)
     ASSERT_EQ(r.status, hxrun::kExitOk) << r.out << r.err;
     EXPECT_NE(r.out.find("Model steps: 3 blocks, from t = 0 to 4"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Logger     2.5   at t = 4, 5 rows"), std::string::npos) << r.out;
+    // Rows as they are logged: step by step, the loggers in the host's sorted order.
     EXPECT_EQ(ReadAll(csv),
               "signal,time,value\n"
-              "\"step, raw\",0,0\n\"step, raw\",1,0\n\"step, raw\",2,1\n\"step, raw\",3,1\n\"step, raw\",4,1\n"
-              "Logger,0,0\nLogger,1,0\nLogger,2,2.5\nLogger,3,2.5\nLogger,4,2.5\n");
+              "Logger,0,0\n\"step, raw\",0,0\nLogger,1,0\n\"step, raw\",1,0\nLogger,2,2.5\n\"step, raw\",2,1\n"
+              "Logger,3,2.5\n\"step, raw\",3,1\nLogger,4,2.5\n\"step, raw\",4,1\n");
 }
 
 TEST_F(RunnerTest, WideSignalsGetAColumnPerElement)
@@ -174,18 +179,20 @@ TEST_F(RunnerTest, ParameterOfTheWrongKindNamesItsPlace)
         })");
         EXPECT_EQ(r.status, hxrun::kExitRunFailed);
         EXPECT_NE(r.out.find("error in the compile phase"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("Error Korrin:"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("block: model/G (blocks[1].params.Gain in the model file)"), std::string::npos)
-            << r.out;
+        EXPECT_NE(r.err.find("Error Korrin:"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("block: model/G (blocks[1].params.Gain in the model file)"), std::string::npos)
+            << r.err;
     }
 }
 
-TEST_F(RunnerTest, CsvThatCannotBeWrittenFails)
+// Refused before the run: nothing is simulated.
+TEST_F(RunnerTest, CsvThatCannotBeWrittenIsRefusedBeforeTheRun)
 {
     const RunResult r = runText(R"({"blocks": [{"name": "C", "type": "Constant"}], "log": ["C:1"]})",
                                 folder_.string());
-    EXPECT_EQ(r.status, hxrun::kExitRunFailed);
+    EXPECT_EQ(r.status, hxrun::kExitBadModel);
     EXPECT_NE(r.err.find("cannot write the CSV file"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
 }
 
 struct BadModel {
@@ -205,7 +212,7 @@ TEST_F(RunnerTest, BadModelFilesNameThePlaceAndExitNonZero)
         {"unknown parameter", R"({"blocks": [{"name": "S", "type": "Step", "params": {"Capacity": 3}}]})",
          "model.json: blocks[0].params.Capacity: "},
         {"port out of range", "{" + twoBlocks + R"(, "signalLines": [{"from": "S:2", "to": "G:1"}]})",
-         "model.json: signalLines[0]: from \"S:2\" to \"G:1\": "},
+         "model.json: signalLines[0]: from \"S:2\" to \"G:1\": There is no output port 2 of 'model/S'."},
         {"fan-out port out of range", "{" + twoBlocks + R"(, "signalLines": [{"from": "S:1", "to": ["G:1", "G:5"]}]})",
          "model.json: signalLines[0].to[1]: from \"S:1\" to \"G:5\": "},
         {"port zero", "{" + twoBlocks + R"(, "signalLines": [{"from": "S:0", "to": "G:1"}]})",
@@ -240,6 +247,195 @@ TEST_F(RunnerTest, UnreadableModelFileExitsNonZero)
         EXPECT_EQ(r.status, hxrun::kExitBadModel);
         EXPECT_EQ(r.err.rfind(path + ": ", 0), 0u) << r.err;
     }
+}
+
+// The example of the format document, copied as it stands, logs a discrete-event output without
+// a gateway: the runner places it.
+TEST_F(RunnerTest, TheFormatDocumentsExampleRuns)
+{
+    const std::string doc = ReadAll(HX_MODEL_FORMAT_DOC);
+    const std::size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = doc.find("```", start + 8);
+    const RunResult r = runText(doc.substr(start + 8, end - start - 8));
+    ASSERT_EQ(r.status, hxrun::kExitOk) << r.out << r.err;
+    EXPECT_NE(r.out.find("  busy     1   at t = 100, "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+}
+
+// The block types as registered: every one listed, and a type's dialog and ports described
+// from its prototype.
+TEST_F(RunnerTest, ListAndDescribeReadThePrototypes)
+{
+    RunnerOptions list;
+    list.listTypes = true;
+    const RunResult listed = run(list);
+    ASSERT_EQ(listed.status, hxrun::kExitOk) << listed.err;
+    for (const char* line : {"\nConstant            Constant\n", "\nFIFOQueue           FIFO Queue\n",
+                             "\nTimeBasedEntityGen  Time-Based Entity Generator\n"})
+        EXPECT_NE(("\n" + listed.out).find(line), std::string::npos) << listed.out;
+
+    const struct {
+        const char* type;
+        std::vector<std::string> lines;
+    } described[] = {
+        {"TimeBasedEntityGen",
+         {"TimeBasedEntityGen (Time-Based Entity Generator)\n",
+          "  Distribution  \"Distribution: \"  popup, default \"Constant\", options \"Constant\", \"Uniform\", "
+          "\"Exponential\", not tunable\n",
+          "  GenerateEntityAtSimulationStart  \"Generate entity at simulation start\"  checkbox, default \"on\", not "
+          "tunable\n",
+          "  signal input 1  \"t\"  when GenerateEntitiesUpon is \"Intergeneration time from port t\"\n",
+          "  signal output 1  \"#d\"  when StatNumberDeparted is \"On\" or \"Upon stop or pause\"\n",
+          "  entity output 1  \"OUT\"  always\n"}},
+        {"InfiniteServer", {"  ServiceTime  \"Service time: \"  edit, default \"1\", tunable\n", "  entity input 1  \"IN\"  always\n"}},
+        {"FcnCallSubsystem", {"  (none)\n", "  function-call input 2  always\n", "  signal output 2  always\n"}},
+    };
+    for (const auto& d : described) {
+        SCOPED_TRACE(d.type);
+        RunnerOptions describe;
+        describe.describeType = d.type;
+        const RunResult r = run(describe);
+        ASSERT_EQ(r.status, hxrun::kExitOk) << r.err;
+        for (const std::string& line : d.lines)
+            EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    RunnerOptions unknown;
+    unknown.describeType = "FIFOQueu";
+    const RunResult r = run(unknown);
+    EXPECT_EQ(r.status, hxrun::kExitBadModel);
+    EXPECT_NE(r.err.find("unknown block type \"FIFOQueu\" (known: Constant, "), std::string::npos) << r.err;
+}
+
+// Every message names ports as the file numbers them and the place in the file; a misspelt
+// parameter or option is shown the names that would do.
+TEST_F(RunnerTest, ErrorsNameWhatWouldDo)
+{
+    const std::string gen = R"({"name": "Gen", "type": "TimeBasedEntityGen")";
+    const std::string sink = R"({"name": "Sink", "type": "EntitySink"})";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* errPart;
+    } cases[] = {
+        {"entity port out of range", "{\"blocks\": [" + gen + "}, " + sink +
+                                         R"(], "entityLines": [{"from": "Gen:7", "to": "Sink:1"}]})",
+         "model.json: entityLines[0]: from \"Gen:7\" to \"Sink:1\": There is no entity output port 7 of 'model/Gen'."},
+        {"hidden port", "{\"blocks\": [" + gen + "}, " + sink + R"(, {"name": "G", "type": "HX2KRGateway"}],
+             "entityLines": [{"from": "Gen:1", "to": "Sink:1"}], "signalLines": [{"from": "Gen:2", "to": "G:1"}]})",
+         "model.json: signalLines[0].from: \"Gen:2\" is a hidden output port"},
+        {"hidden port logged", "{\"blocks\": [" + gen + "}, " + sink + R"(], "log": ["Sink:1"]})",
+         "model.json: log[0]: \"Sink:1\" is a hidden output port"},
+        {"unknown parameter", "{\"blocks\": [" + sink + R"(, {"name": "C", "type": "Constant", "params": {"Valeu": 1}}]})",
+         "model.json: blocks[1].params.Valeu: The block 'model/C' has no parameter 'Valeu' (its parameters: Value)."},
+        {"popup value", "{\"blocks\": [" + gen + R"(, "params": {"Distribution": "Gauss"}}]})",
+         "which is not one of its options \"Constant\", \"Uniform\", \"Exponential\""},
+        {"NUL in a parameter name",
+         "{\"blocks\": [" + sink + R"(, {"name": "C", "type": "Constant", "params": {"Va\u0000lue": 1}}]})",
+         "blocks[1].params.Va\\u0000lue: The block 'model/C' has no parameter 'Va\\u0000lue' (its parameters"},
+        {"NUL in a type name", R"({"blocks": [{"name": "C", "type": "Cons\u0000tant"}]})",
+         "blocks[0].type: unknown block type \"Cons\\u0000tant\" (known: "},
+        {"stop overflows", "{\"blocks\": [" + sink + "],\n  \"stop\": 1e999}",
+         "model.json: not usable JSON (line 2, column 11): number overflow parsing '1e999'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = runText(c.text);
+        EXPECT_EQ(r.status, hxrun::kExitBadModel);
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    }
+}
+
+// A model that runs but is likely wrong: an entity output that deletes every entity and a
+// signal input that reads 0 are reported after the run, which goes on.
+TEST_F(RunnerTest, UnconnectedPortsAreWarnedOf)
+{
+    const RunResult r = runText(R"({"stop": 3,
+        "blocks": [{"name": "Gen", "type": "TimeBasedEntityGen"},
+                   {"name": "Server", "type": "InfiniteServer", "params": {"ServiceTimeFrom": "Signal port t"}}],
+        "entityLines": [{"from": "Gen:1", "to": "Server:1"}]})");
+    ASSERT_EQ(r.status, hxrun::kExitOk) << r.err;
+    EXPECT_NE(r.out.find("Warning Korrin:UnconnectedInputPort: The input port 1 of 'model/Server' is not connected; "
+                         "it reads 0.\n  block: model/Server (blocks[1] in the model file)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Warning Korrin:UnconnectedConnectionPort: The right connection port 1 of 'model/Server' "
+                         "is not connected"),
+              std::string::npos)
+        << r.out;
+}
+
+// A run-time error of a block inside a subgraph names the block and its place: a service time
+// of NaN (0 times Inf) from the signal port.
+TEST_F(RunnerTest, RunTimeErrorsNameThePlaceOfTheBlock)
+{
+    const RunResult r = runText(R"({"stop": 5,
+        "blocks": [{"name": "Gen", "type": "TimeBasedEntityGen"}, {"name": "C", "type": "Constant", "params": {"Value": 0}},
+                   {"name": "K", "type": "Gain", "params": {"Gain": "Inf"}}, {"name": "In", "type": "KR2HXGateway"},
+                   {"name": "Server", "type": "InfiniteServer", "params": {"ServiceTimeFrom": "Signal port t"}},
+                   {"name": "Sink", "type": "EntitySink"}],
+        "signalLines": [{"from": "C:1", "to": "K:1"}, {"from": "K:1", "to": "In:1"}, {"from": "In:1", "to": "Server:1"}],
+        "entityLines": [{"from": "Gen:1", "to": "Server:1"}, {"from": "Server:1", "to": "Sink:1"}]})");
+    EXPECT_EQ(r.status, hxrun::kExitRunFailed);
+    EXPECT_EQ(r.err,
+              "Error Halvex:InvalidEventTime: Cannot schedule the event 'ServiceCompletion' of block 'Server' at time "
+              "NaN.\n  block: model/Server (blocks[4] in the model file)\n  time: 0\n");
+}
+
+// The command line overrides the file: the stop time, dialog texts (also ones the file sets),
+// and how much is printed.
+TEST_F(RunnerTest, CommandLineSettingsOverrideTheFile)
+{
+    const std::string model = write("model.json", R"({"stop": 10,
+        "blocks": [{"name": "C.1", "type": "Constant", "params": {"Value": 1}}, {"name": "G", "type": "Gain"}],
+        "signalLines": [{"from": "C.1:1", "to": "G:1"}], "log": [{"signal": "G:1", "name": "out"}]})");
+    RunnerOptions options;
+    options.modelPath = model;
+    options.stopTime = 4;
+    options.settings = {"C.1.Value=3", "G.Gain=2", "G.Gain=5"};
+    const RunResult r = run(options);
+    ASSERT_EQ(r.status, hxrun::kExitOk) << r.err;
+    EXPECT_NE(r.out.find("from t = 0 to 4\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  out  15   at t = 4, "), std::string::npos) << r.out;
+
+    options.quiet = true;
+    EXPECT_EQ(run(options).out, "");
+    const struct {
+        std::vector<std::string> settings;
+        std::optional<double> stop;
+        const char* errPart;
+    } bad[] = {
+        {{"G.Gain"}, std::nullopt, "--set G.Gain: expected Block.Parameter=text"},
+        {{"Gain=2"}, std::nullopt, "--set Gain=2: expected Block.Parameter=text"},
+        {{"H.Gain=2"}, std::nullopt, "--set H.Gain=2: the model has no block named \"H\""},
+        {{"G.Gian=2"}, std::nullopt, "--set G.Gian=2: The block 'model/G' has no parameter 'Gian'"},
+        {{}, -1.0, "--stop: must be a finite time, not before the start time 0"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.errPart);
+        options.settings = c.settings;
+        options.stopTime = c.stop;
+        const RunResult refused = run(options);
+        EXPECT_EQ(refused.status, hxrun::kExitBadModel);
+        EXPECT_NE(refused.err.find(c.errPart), std::string::npos) << refused.err;
+    }
+}
+
+// An interrupt stops the run after the step in which it came (here the first): the summary and
+// the CSV rows go up to there, and the status says it was interrupted.
+TEST_F(RunnerTest, AnInterruptStopsAtTheCurrentTime)
+{
+    volatile std::sig_atomic_t interrupted = 1;
+    RunnerOptions options;
+    options.modelPath = write("model.json", R"({"stop": 10, "blocks": [{"name": "C", "type": "Constant"}],
+                                                "log": ["C:1"]})");
+    options.csvPath = (folder_ / "out.csv").string();
+    options.interrupt = &interrupted;
+    const RunResult r = run(options);
+    EXPECT_EQ(r.status, hxrun::kExitInterrupted) << r.err;
+    EXPECT_NE(r.out.find("\nInterrupted at t = 0 in "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  C:1  1   at t = 0, 1 row\n"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadAll(*options.csvPath), "signal,time,value\nC:1,0,1\n");
 }
 
 }  // namespace

@@ -280,11 +280,11 @@ TEST_F(ScopeRun, ABadFigureParameterStopsTheRunAtItsPlaceInTheFile)
     options.plotFolder = (folder_ / "plots").string();
     std::ostringstream out, err;
     EXPECT_EQ(hxrun::RunRunner(options, out, err), hxrun::kExitRunFailed);
-    EXPECT_NE(out.str().find("HxRunScope:InvalidParameter: Parameter 'YMin' of scope 'bad/Scope': "
+    EXPECT_NE(err.str().find("HxRunScope:InvalidParameter: Parameter 'YMin' of scope 'bad/Scope': "
                              "YMin must be less than YMax."),
               std::string::npos)
-        << out.str();
-    EXPECT_NE(out.str().find("blocks[0].params.YMin"), std::string::npos) << out.str();
+        << err.str();
+    EXPECT_NE(err.str().find("blocks[0].params.YMin"), std::string::npos) << err.str();
 }
 
 }  // namespace

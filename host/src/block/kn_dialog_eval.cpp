@@ -20,7 +20,7 @@ zxArray* EvaluateParam(const KRPrmDesc& desc, const std::string& text, std::stri
     case KRPrmDesc::EnumStrType: {
         unsigned int value = 0;
         if (!utEnumStrs_string_to_EnumValue(desc.getEnumStrs(), text.c_str(), &value)) {
-            error = "it is not one of the options";
+            error = "it is not one of the options " + utEnumStrs_labels(desc.getEnumStrs());
             return nullptr;
         }
         return zxCreateDoubleScalar(static_cast<double>(static_cast<int>(value)));

@@ -246,17 +246,17 @@ knsvDiagnosticPtr utSetNonBoolCompPortDataTypes(KRCompBlock* block, int dataType
         std::string port;
         for (int i = 0; port.empty() && i < block->getCompNumInputPorts(); ++i)
             if (takes(block->getCompInputPort(i)))
-                port = "input port " + std::to_string(i);
+                port = "input port " + std::to_string(block->getLogicalInpPortIdxFromGrInpPortIdx(i) + 1);
         for (int i = 0; port.empty() && i < block->getCompNumOutputPorts(); ++i)
             if (takes(block->getCompOutputPort(i)))
-                port = "output port " + std::to_string(i);
+                port = "output port " + std::to_string(block->getLogicalOutPortIdxFromGrOutPortIdx(i) + 1);
         if (port.empty())
             return nullptr;  // no port would take it
         const knBlockHandle handle = block->getHandle();
         const std::string message = "Data type " + std::to_string(dataType) + " proposed for " + port +
                                     " of block '" + block->getFullPath() +
                                     "' is not supported: its signals hold doubles (data type 0)";
-        return knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:UnsupportedDataType", message.c_str());
+        return knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:UnsupportedDataType", message);
     }
     ForEachCompiledPort(*block, [&](KRCompPortData& p) {
         if (takes(p))

@@ -146,3 +146,11 @@ bool utEnumStrs_string_to_EnumValue(const EnumStrs* table, const char* text, uns
         *value = static_cast<unsigned int>(table->entries[index].value);
     return true;
 }
+
+std::string utEnumStrs_labels(const EnumStrs* table)
+{
+    std::string labels;
+    for (std::uint64_t i = 0; table != nullptr && i < table->count; ++i)
+        labels += (labels.empty() ? "\"" : ", \"") + std::string(table->entries[i].label) + "\"";
+    return labels;
+}

@@ -136,7 +136,7 @@ void KRRootBlock::raise(const char* identifier, const std::string& message) cons
     const knBlockHandle handle = getHandle();
     knsvThrowIExceptionFromDiagnostic(
         knsvCreateDiagnosticFromIdAndMsg(handle != nullptr ? &handle : nullptr, handle != nullptr ? 1 : 0, identifier,
-                                         message.c_str()),
+                                         message),
         nullptr);
 }
 
@@ -514,7 +514,7 @@ void UpdateIntrinsicDialogPrompts(KRRootBlock* block)
 }
 
 namespace {
-[[noreturn]] void RaiseValue(const KRRootBlock* block, int index, const char* expected)
+[[noreturn]] void RaiseValue(const KRRootBlock* block, int index, const std::string& expected)
 {
     const knBlockHandle handle = block->getHandle();
     const std::string message = "Parameter '" + block->getGrPrmDesc(index)->getName() + "' of block '" +
@@ -522,7 +522,7 @@ namespace {
                                 "', which is not " + expected;
     knsvThrowIExceptionFromDiagnostic(
         knsvCreateDiagnosticFromIdAndMsg(handle ? &handle : nullptr, handle ? 1 : 0, "Korrin:InvalidParameterValue",
-                                         message.c_str()),
+                                         message),
         nullptr);
 }
 }  // namespace
@@ -542,6 +542,6 @@ int get_paraminfo_enum_value(const KRRootBlock* block, int index)
     const int option = utEnumStrs_string_to_EnumIndex(block->getGrPrmDesc(index)->getEnumStrs(),
                                                        block->getGrPrmValue(index).c_str());
     if (option < 0)
-        RaiseValue(block, index, "one of its options");
+        RaiseValue(block, index, "one of its options " + utEnumStrs_labels(block->getGrPrmDesc(index)->getEnumStrs()));
     return option;
 }

@@ -36,7 +36,7 @@ knsvDiagnosticPtr knRegRunTimeParam(KRBlock* block, const KrNoTransformRTPrmAttr
         const std::string message = "Run-time parameter '" + attribs.name + "' of block '" + block->getFullPath() +
                                     "' has index " + std::to_string(attribs.runTimeIdx) + ", but the block has " +
                                     std::to_string(block->getCompNumRuntimeParams()) + " run-time parameters";
-        return knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:InvalidRunTimeParam", message.c_str());
+        return knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:InvalidRunTimeParam", message);
     }
     auto prm = std::make_unique<KRRunTimePrm>(attribs.runTimeIdx, attribs.name,
                                               attribs.desc != nullptr ? attribs.desc->getPrmIndex() : -1);

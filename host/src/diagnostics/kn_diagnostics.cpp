@@ -45,6 +45,20 @@ knsvDiagnosticPtr knsvCreateDiagnosticFromIdAndMsg(const knBlockHandle* blocks, 
     return withOneItem(std::move(item));
 }
 
+knsvDiagnosticPtr knsvCreateDiagnosticFromIdAndMsg(const char* identifier, const std::string& message)
+{
+    return withOneItem({text(identifier), message, {}});
+}
+
+knsvDiagnosticPtr knsvCreateDiagnosticFromIdAndMsg(const knBlockHandle* blocks, int numBlocks,
+                                                   const char* identifier, const std::string& message)
+{
+    knsvDiagnosticItem item{text(identifier), message, {}};
+    if (blocks && numBlocks > 0)
+        item.blocks.assign(blocks, blocks + numBlocks);
+    return withOneItem(std::move(item));
+}
+
 knsvDiagnosticPtr knsvCreateMemoryAllocationDiagnostic()
 {
     return withOneItem({knsvMemoryAllocationId, "Out of memory.", {}});

@@ -5,7 +5,7 @@ knsvDiagnosticPtr knErrorMCF(int code)
     if (code == 0)
         return knsvCreateMemoryAllocationDiagnostic();
     const std::string message = "The model could not be built (error " + std::to_string(code) + ").";
-    return knsvCreateDiagnosticFromIdAndMsg("Korrin:ModelConstructionError", message.c_str());
+    return knsvCreateDiagnosticFromIdAndMsg("Korrin:ModelConstructionError", message);
 }
 
 void knDisplayErrorsAndReturn(const knsvDiagnosticPtr& diagnostic)

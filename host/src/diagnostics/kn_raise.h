@@ -7,5 +7,5 @@
 
 [[noreturn]] inline void knRaise(const char* identifier, const std::string& message)
 {
-    knsvThrowIExceptionFromDiagnostic(knsvCreateDiagnosticFromIdAndMsg(identifier, message.c_str()), nullptr);
+    knsvThrowIExceptionFromDiagnostic(knsvCreateDiagnosticFromIdAndMsg(identifier, message), nullptr);
 }

@@ -11,7 +11,7 @@ std::map<std::string, knsvHostFunction>& registry()
 
 knsvDiagnosticPtr failure(const char* identifier, const std::string& message)
 {
-    return knsvCreateDiagnosticFromIdAndMsg(identifier, message.c_str());
+    return knsvCreateDiagnosticFromIdAndMsg(identifier, message);
 }
 
 knsvDiagnosticPtr success() { return std::make_shared<knsvDiagnostic>(); }

@@ -23,10 +23,14 @@ KRBlock* blockOf(const knPort_tag* port) { return port->getBlock(); }
 PortRef compiledEnd(const knPort_tag* port, const std::string& path)
 {
     const int grIdx = port->getGraphicalIndex();
-    if (grIdx < 0)
-        knRaise("Korrin:LineToHiddenPort", "A line ends at the hidden " +
-                                               std::string(port->kind == knPortKind::Input ? "input" : "output") +
-                                               " port " + std::to_string(port->index) + " of '" + path + "'.");
+    if (grIdx < 0) {
+        const knBlockHandle handle = blockOf(port)->getHandle();
+        const std::string message = "A line ends at the hidden " +
+                                    std::string(port->kind == knPortKind::Input ? "input" : "output") + " port " +
+                                    std::to_string(port->index + 1) + " of '" + path + "'.";
+        knsvThrowIExceptionFromDiagnostic(
+            knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:LineToHiddenPort", message), nullptr);
+    }
     return {blockOf(port), port->kind == knPortKind::Input, grIdx};
 }
 
@@ -404,14 +408,14 @@ void knCompileGraph::reportMismatches() const
                 if (property.same(a, b))
                     continue;
                 const auto describe = [&](const PortRef& end) {
-                    return std::string(end.input ? "input" : "output") + " port " + std::to_string(logicalIndex(end)) +
+                    return std::string(end.input ? "input" : "output") + " port " + std::to_string(logicalIndex(end) + 1) +
                            " of '" + pathOf(end.block) + "'";
                 };
                 const std::string message = "The " + describe(*driver) + " has " + property.name + " " +
                                             property.describe(a) + " but the " + describe(ref) + " has " +
                                             property.name + " " + property.describe(b) + ".";
                 const knBlockHandle handles[] = {driver->block->getHandle(), ref.block->getHandle()};
-                knAddErrorToQueue(errors, knsvCreateDiagnosticFromIdAndMsg(handles, 2, property.identifier, message.c_str()));
+                knAddErrorToQueue(errors, knsvCreateDiagnosticFromIdAndMsg(handles, 2, property.identifier, message));
                 break;
             }
         }

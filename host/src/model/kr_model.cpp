@@ -28,13 +28,53 @@ namespace {
         if (block)
             handles.push_back(block->getHandle());
     knsvThrowIExceptionFromDiagnostic(
-        knsvCreateDiagnosticFromIdAndMsg(handles.data(), static_cast<int>(handles.size()), identifier, message.c_str()),
+        knsvCreateDiagnosticFromIdAndMsg(handles.data(), static_cast<int>(handles.size()), identifier, message),
         nullptr);
 }
 
+// Ports are numbered from 1 in messages, as a user counts them.
 std::string portText(const char* side, int port, const KRBlock& block)
 {
-    return std::string(side) + " port " + std::to_string(port) + " of '" + block.getFullPath() + "'";
+    return std::string(side) + " port " + std::to_string(port + 1) + " of '" + block.getFullPath() + "'";
+}
+
+void warnAt(const KRBlock& block, const char* identifier, const std::string& message)
+{
+    const knBlockHandle handle = block.getHandle();
+    knsvReportAsWarning(knsvCreateDiagnosticFromIdAndMsg(&handle, 1, identifier, message));
+}
+
+// A shown port without a line is legal but rarely meant: an unconnected input reads 0, and
+// what a block sends out of an unconnected port is lost.
+void warnOfUnconnectedPorts(const KRBlock& block)
+{
+    for (int i = 0; i < block.getNumLogicalInpPorts(); ++i)
+        if (block.isLogicalInpPortShown(i) && block.getLogicalInputPort(i)->connected.empty())
+            warnAt(block, "Korrin:UnconnectedInputPort",
+                   "The " + portText("input", i, block) + " is not connected; it reads 0.");
+    for (int o = 0; o < block.getNumLogicalOutPorts(); ++o)
+        if (block.isLogicalOutPortShown(o) && block.getLogicalOutputPort(o)->connected.empty())
+            warnAt(block, "Korrin:UnconnectedOutputPort", "The " + portText("output", o, block) + " is not connected.");
+    for (int l = 0; l < block.getGrNumLeftConnectionPorts(); ++l)
+        if (block.getGrLeftConnectionPort(l)->connected.empty())
+            warnAt(block, "Korrin:UnconnectedConnectionPort",
+                   "The " + portText("left connection", l, block) + " is not connected.");
+    for (int r = 0; r < block.getGrNumRightConnectionPorts(); ++r)
+        if (block.getGrRightConnectionPort(r)->connected.empty())
+            warnAt(block, "Korrin:UnconnectedConnectionPort",
+                   "The " + portText("right connection", r, block) + " is not connected; what leaves it is lost.");
+}
+
+// "The block 'm/B' has no parameter 'X'", with the names it has, so that a misspelt one is
+// easy to mend.
+[[noreturn]] void raiseUnknownParameter(const KRBlock& block, const std::string& paramName)
+{
+    std::string names;
+    for (int i = 0; i < block.getGrNumDialogParams(); ++i)
+        names += (names.empty() ? "" : ", ") + block.getGrPrmDesc(i)->getName();
+    raiseAt(&block, nullptr, "Korrin:UnknownParameter",
+            "The block '" + block.getFullPath() + "' has no parameter '" + paramName + "' (" +
+                (names.empty() ? std::string("it has none") : "its parameters: " + names) + ").");
 }
 
 // The port signal type of a function-call control port.
@@ -71,6 +111,7 @@ public:
     std::unique_ptr<KRSimulation> simulation_;
     bool compiled_ = false;
     bool linked_ = false;
+    const volatile std::sig_atomic_t* interrupt_ = nullptr;  // not owned
 
     void checkBuilding() const
     {
@@ -112,6 +153,7 @@ public:
         }
     }
 
+    KRBlock& logger(const std::string& name) const;  // raises "Korrin:UnknownBlock"
     void compile();
     void link();
     void tearDown();
@@ -164,6 +206,8 @@ void KRModel::Impl::compile()
             b->InitOrCheckPreCompileData();
             b->initCompiledDataFromPreComp();
         }
+        for (const auto& b : blocks_)
+            warnOfUnconnectedPorts(*b);
         std::vector<knLine> signal, entity;
         collectLines(signal, entity);
         graph_ = std::make_unique<knCompileGraph>(prototypes_, name_, blocks(), std::move(signal), std::move(entity));
@@ -247,6 +291,7 @@ void KRModel::Impl::link()
             execMgr->BuildExecGraphs();
 
         simulation_ = std::make_unique<KRSimulation>(startTime_, stopTime_);
+        simulation_->setInterruptFlag(interrupt_);
         for (KRBlock* b : graph_->runList()) {
             std::vector<knSampleTimePtr> ts;
             for (int j = 0; j < b->getCompNumSampleTimes(); ++j)
@@ -305,8 +350,7 @@ void KRModel::setParam(const std::string& blockName, const std::string& paramNam
     KRBlock& b = impl_->block(blockName);
     const int index = b.getGrPrmIndexByName(paramName);
     if (index < 0)
-        raiseAt(&b, nullptr, "Korrin:UnknownParameter",
-                "The block '" + b.getFullPath() + "' has no parameter '" + paramName + "'.");
+        raiseUnknownParameter(b, paramName);
     b.setGrPrmValue(index, text);
     b.DialogCallback(index);
     knRunDialogController(b, index);
@@ -432,8 +476,11 @@ void KRModel::tune(const std::string& blockName, const std::string& paramName, c
     KRBlock& b = impl_->block(blockName);
     const int index = b.getGrPrmIndexByName(paramName);
     if (index < 0)
-        raiseAt(&b, nullptr, "Korrin:UnknownParameter",
-                "The block '" + b.getFullPath() + "' has no parameter '" + paramName + "'.");
+        raiseUnknownParameter(b, paramName);
+    // The run keeps what it took at the start for any other parameter.
+    if (!b.getGrPrmDesc(index)->isTunable())
+        raiseAt(&b, nullptr, "Korrin:ParameterNotTunable",
+                "The parameter '" + paramName + "' of '" + b.getFullPath() + "' cannot change during a run.");
     const std::string previous = b.getGrPrmValue(index);
     b.setGrPrmValue(index, text);
     try {
@@ -459,6 +506,13 @@ void KRModel::terminate()
         impl_->simulation_->stop();
 }
 
+void KRModel::setInterruptFlag(const volatile std::sig_atomic_t* flag)
+{
+    impl_->interrupt_ = flag;
+    if (impl_->simulation_)
+        impl_->simulation_->setInterruptFlag(flag);
+}
+
 bool KRModel::isPaused() const { return impl_->simulation_ && impl_->simulation_->isPaused(); }
 bool KRModel::isTerminated() const { return impl_->simulation_ && impl_->simulation_->isTerminated(); }
 
@@ -467,11 +521,25 @@ double KRModel::currentTime() const
     return impl_->simulation_ ? impl_->simulation_->getCurrentTime() : impl_->startTime_;
 }
 
+KRBlock& KRModel::Impl::logger(const std::string& name) const
+{
+    const auto found = byName_.find(name);
+    if (found == byName_.end() || !knLoggedRowsOf(*found->second))
+        knRaise("Korrin:UnknownBlock", "The model '" + name_ + "' has no signal logger '" + name + "'.");
+    return *found->second;
+}
+
 const std::vector<KRLoggedRow>& KRModel::loggedRows(const std::string& loggerName) const
 {
-    const KRBlock* b = findBlock(loggerName);
-    const std::vector<KRLoggedRow>* rows = b ? knLoggedRowsOf(*b) : nullptr;
-    if (!rows)
-        knRaise("Korrin:UnknownBlock", "The model '" + impl_->name_ + "' has no signal logger '" + loggerName + "'.");
-    return *rows;
+    return *knLoggedRowsOf(impl_->logger(loggerName));
+}
+
+void KRModel::setLogSink(const std::string& loggerName, KRLogSink* sink)
+{
+    knSetLogSink(impl_->logger(loggerName), sink);
+}
+
+int KRModel::loggedWidth(const std::string& loggerName) const
+{
+    return knLoggedWidthOf(impl_->logger(loggerName));
 }

@@ -74,7 +74,7 @@ void DACompDomainMgr::IdentifySubgraphs()
                                                 GetDomainName() + "' is connected to '" + next->getFullPath() +
                                                 "', which is neither in the domain nor a gateway to it.";
                     knsvThrowIExceptionFromDiagnostic(
-                        knsvCreateDiagnosticFromIdAndMsg(handles, 2, "Korrin:InvalidDomainConnection", message.c_str()),
+                        knsvCreateDiagnosticFromIdAndMsg(handles, 2, "Korrin:InvalidDomainConnection", message),
                         nullptr);
                 }
                 taken.insert(next);
@@ -84,6 +84,31 @@ void DACompDomainMgr::IdentifySubgraphs()
                            &subgraph->fcnCallOutputs_, &subgraph->members_, &subgraph->absorbed_})
             sortByModelOrder(*list, order);
         graph.addSubgraph(subgraph);
+    }
+    refuseGatewaysOutsideSubgraphs(taken);
+}
+
+// A gateway reached from no member of its domain would pass nothing, without a word: two
+// gateways wired to each other, or one left unconnected.
+void DACompDomainMgr::refuseGatewaysOutsideSubgraphs(const std::set<const KRBlock*>& taken) const
+{
+    knCompileGraph& graph = knGraphOf(*this);
+    for (KRBlock* gateway : graph.blocks()) {
+        if (taken.count(gateway) || !(IsInputGateway(gateway) || IsOutputGateway(gateway)))
+            continue;
+        std::vector<knBlockHandle> handles{gateway->getHandle()};
+        std::string peers;
+        for (KRBlock* next : graph.neighbours(gateway)) {
+            handles.push_back(next->getHandle());
+            peers += (peers.empty() ? "" : ", ") + ("'" + next->getFullPath() + "'");
+        }
+        const std::string message = "The gateway '" + gateway->getFullPath() + "' of the domain '" + GetDomainName() +
+                                    "' is connected to no block of the domain" +
+                                    (peers.empty() ? std::string(".") : ", only to " + peers + ".");
+        knsvThrowIExceptionFromDiagnostic(
+            knsvCreateDiagnosticFromIdAndMsg(handles.data(), static_cast<int>(handles.size()),
+                                             "Korrin:GatewayOutsideSubgraph", message),
+            nullptr);
     }
 }
 

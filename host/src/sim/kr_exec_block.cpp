@@ -51,6 +51,7 @@ void KRExecBlock::Initialize() {}
 void KRExecBlock::Update() {}
 void KRExecBlock::Enable() {}
 void KRExecBlock::Disable() {}
+void KRExecBlock::InitialOutput() {}
 void KRExecBlock::Terminate() {}
 void KRExecBlock::SimStatusChange(int) {}
 

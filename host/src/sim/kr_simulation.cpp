@@ -164,6 +164,7 @@ void KRSimulation::run()
         forEachBlock([](KRExecBlock& b) { b.Start(); });
         forEachBlock([](KRExecBlock& b) { b.Initialize(); });
         forEachBlock([](KRExecBlock& b) { b.Enable(); });
+        forEachBlock([](KRExecBlock& b) { b.InitialOutput(); });
         nextTime_ = startTime_;
         runSteps();
     } catch (...) {
@@ -211,7 +212,7 @@ void KRSimulation::runSteps()
             return;
         }
         nextTime_ = std::min(nextStepTime(), stopTime_);
-        if (pauseRequested_ || nextTime_ > pauseTime_) {
+        if (pauseRequested_ || nextTime_ > pauseTime_ || (interrupt_ && *interrupt_)) {
             pauseRequested_ = false;
             state_ = State::Paused;
             forEachBlock([](KRExecBlock& b) { b.SimStatusChange(0); });

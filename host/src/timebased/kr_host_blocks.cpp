@@ -46,6 +46,7 @@ template <class Compute>
 class knSourceExec : public KRExecBlock {
 public:
     knSourceExec(const knHostBlock& block, Compute compute) : block_(block), compute_(compute) {}
+    void InitialOutput() override { Output(); }
     void Output() override
     {
         double* y = output(*this, 0);
@@ -67,6 +68,7 @@ KRExecBlock* makeSource(const knHostBlock& block, Compute compute)
 class knGainExec : public KRExecBlock {
 public:
     explicit knGainExec(const knHostBlock& block) : block_(block) {}
+    void InitialOutput() override { Output(); }
     void Output() override
     {
         const double* u = input(*this, 0);
@@ -89,6 +91,7 @@ public:
         for (std::size_t i = 0; i < state_.size(); ++i)
             state_[i] = elementOf(block_.param(0), static_cast<int>(i));
     }
+    void InitialOutput() override { Output(); }
     void Output() override
     {
         double* y = output(*this, 0);
@@ -107,19 +110,31 @@ private:
     std::vector<double> state_;
 };
 
+int loggedWidthOf(const knHostBlock& logger)
+{
+    return logger.getCompInputPortWidth(0) * (logger.getCompInputPort(0).complexity == 1 ? 2 : 1);
+}
+
+// A row costs one call when a sink takes it; kept rows grow with the run.
 class knLoggerExec : public KRExecBlock {
 public:
-    knLoggerExec(const knHostBlock& block, std::vector<KRLoggedRow>& rows) : block_(block), rows_(rows) {}
+    knLoggerExec(const knHostBlock& block, std::vector<KRLoggedRow>& rows, KRLogSink* sink)
+        : rows_(rows), sink_(sink), width_(loggedWidthOf(block))
+    {
+    }
     void Output() override
     {
         const double* u = input(*this, 0);
-        const int width = block_.getCompInputPortWidth(0) * (block_.getCompInputPort(0).complexity == 1 ? 2 : 1);
-        rows_.push_back({getCurrentTime(), std::vector<double>(u, u + width)});
+        if (sink_)
+            sink_->row(getCurrentTime(), u, width_);
+        else
+            rows_.push_back({getCurrentTime(), std::vector<double>(u, u + width_)});
     }
 
 private:
-    const knHostBlock& block_;
     std::vector<KRLoggedRow>& rows_;  // the block's
+    KRLogSink* sink_;                 // not owned; null keeps the rows
+    int width_;
 };
 
 class knFcnCallGeneratorExec : public KRFcnCallExecBlock {
@@ -298,9 +313,10 @@ public:
         setPreCompInputPortComplexSignal(0, -1);
         oneSampleTime(*this, knCreateSampleTime(-1.0, 0.0));
     }
-    KRExecBlock* CreateExecutionBlock() override { return new knLoggerExec(*this, rows_); }
+    KRExecBlock* CreateExecutionBlock() override { return new knLoggerExec(*this, rows_, sink_); }
 
     std::vector<KRLoggedRow> rows_;
+    KRLogSink* sink_ = nullptr;  // not owned
 };
 
 const knHostBlockType fcnCallGeneratorType{"FcnCallGenerator", 6, 0, 1, {{"SampleTime", "1"}}};
@@ -377,7 +393,7 @@ void knHostBlock::parameterError(int index, const std::string& problem) const
     const std::string message = "The parameter '" + std::string(type_->params.at(static_cast<std::size_t>(index)).first) +
                                 "' of '" + getFullPath() + "' " + problem + ".";
     knsvThrowIExceptionFromDiagnostic(
-        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:BlockParameterError", message.c_str()), nullptr);
+        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:BlockParameterError", message), nullptr);
 }
 
 void knHostBlock::CheckPrmsAndCreateDlgPrmCache(int /*mode*/)
@@ -425,6 +441,20 @@ void knClearLoggedRows(KRBlock& block)
 {
     if (auto* logger = dynamic_cast<knLoggerBlock*>(&block))
         logger->rows_.clear();
+}
+
+bool knSetLogSink(KRBlock& block, KRLogSink* sink)
+{
+    auto* logger = dynamic_cast<knLoggerBlock*>(&block);
+    if (logger)
+        logger->sink_ = sink;
+    return logger != nullptr;
+}
+
+int knLoggedWidthOf(const KRBlock& block)
+{
+    const auto* logger = dynamic_cast<const knLoggerBlock*>(&block);
+    return logger ? loggedWidthOf(*logger) : -1;
 }
 
 void knAddHostBlockPrototypes(KRPrototypeTable& table)

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct KRLoggedRow;
+class KRLogSink;
 
 // What a host block type is: its name, block-type code, signal ports and parameters with
 // their default texts.
@@ -49,3 +50,7 @@ private:
 const std::vector<KRLoggedRow>* knLoggedRowsOf(const KRBlock& block);
 // Forgets the rows of a logger (a new run starts); other blocks are left alone.
 void knClearLoggedRows(KRBlock& block);
+// Sends a logger's rows to sink instead of keeping them; false for any other block.
+bool knSetLogSink(KRBlock& block, KRLogSink* sink);
+// The elements of a logger's rows once compiled; -1 for any other block.
+int knLoggedWidthOf(const KRBlock& block);

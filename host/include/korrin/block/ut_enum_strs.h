@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct EnumStr {
     const char* label;
@@ -24,3 +25,6 @@ static_assert(sizeof(void*) != 8 || (sizeof(EnumStr) == 32 && sizeof(EnumStrs) =
 bool utEnumStrs_string_to_EnumValue(const EnumStrs* table, const char* text, unsigned int* value);
 // The index of the entry whose label equals text exactly; -1 when none has it.
 int utEnumStrs_string_to_EnumIndex(const EnumStrs* table, const char* text);
+// The labels in option order, each quoted, joined with ", ": what a message lists as the
+// options to choose from.
+std::string utEnumStrs_labels(const EnumStrs* table);

@@ -39,6 +39,10 @@ private:
 knsvDiagnosticPtr knsvCreateDiagnosticFromIdAndMsg(const char* identifier, const char* message);
 knsvDiagnosticPtr knsvCreateDiagnosticFromIdAndMsg(const knBlockHandle* blocks, int numBlocks,
                                                    const char* identifier, const char* message);
+// The same with the whole message, a NUL in a name it quotes included.
+knsvDiagnosticPtr knsvCreateDiagnosticFromIdAndMsg(const char* identifier, const std::string& message);
+knsvDiagnosticPtr knsvCreateDiagnosticFromIdAndMsg(const knBlockHandle* blocks, int numBlocks,
+                                                   const char* identifier, const std::string& message);
 // The host's own "out of memory" diagnostic; it carries the host's identifier and text.
 knsvDiagnosticPtr knsvCreateMemoryAllocationDiagnostic();
 extern const char* const knsvMemoryAllocationId;

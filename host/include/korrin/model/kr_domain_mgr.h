@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +73,8 @@ protected:
     // subgraph grows from a domain block over signal and entity lines through domain blocks
     // and blocks that can join, and stops at gateways, which it lists by kind (a gateway of
     // data type 9 is a function-call gateway). A domain block wired to a block that is neither
-    // raises "Korrin:InvalidDomainConnection" naming both.
+    // raises "Korrin:InvalidDomainConnection" naming both; a gateway that no subgraph reaches
+    // raises "Korrin:GatewayOutsideSubgraph" naming it and the blocks wired to it.
     void IdentifySubgraphs();
     // One subgraph block per subgraph, added to the compiled graph: a copy of the prototype
     // that is a DomainSubgraphBlock of this domain, else of the first DomainSubgraphBlock.
@@ -81,6 +83,8 @@ protected:
     void ConnectSubgraphBlocks();
 
 private:
+    void refuseGatewaysOutsideSubgraphs(const std::set<const KRBlock*>& taken) const;
+
     std::vector<DAModelEntry> modelEntries_;
     std::vector<std::unique_ptr<DomainSubgraph>> subgraphs_;  // owned, in creation order
 };

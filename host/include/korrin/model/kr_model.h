@@ -13,6 +13,7 @@
 #include <korrin/diagnostics/kn_diagnostics.h>
 #include <korrin/model/kn_sample_time.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ class KRSimulation;
 struct KRLoggedRow {
     double time;
     std::vector<double> values;
+};
+
+// Takes the rows of a signal logger as they are recorded, so that a long run needs no memory
+// for them.
+class KRLogSink {
+public:
+    virtual ~KRLogSink() = default;
+    // values: the signal's count elements (real and imaginary parts for a complex one); valid
+    // only during the call.
+    virtual void row(double time, const double* values, int count) = 0;
 };
 
 class KRModel {
@@ -70,7 +81,9 @@ public:
     double startTime() const;
     double stopTime() const;
 
-    // Phases; each raises the first error as a host diagnostic.
+    // Phases; each raises the first error as a host diagnostic. Compiling reports a warning
+    // ("Korrin:Unconnected...Port") for every shown port of the model's blocks without a line:
+    // an unconnected input reads 0, and what leaves an unconnected output is lost.
     void compile();
     void link();
     bool isCompiled() const;
@@ -85,8 +98,13 @@ public:
     void simulate();             // from the start (or a pause) to the stop time
     // Starts or continues; pauses after the last step not after time (at least one step runs).
     void runUntil(double time);
-    void tune(const std::string& blockName, const std::string& paramName, const std::string& text);  // paused only
+    // Paused only; a parameter that is not tunable raises "Korrin:ParameterNotTunable" and keeps
+    // its text.
+    void tune(const std::string& blockName, const std::string& paramName, const std::string& text);
     void terminate();            // ends a paused run (its blocks terminate); nothing when ended
+    // Once *flag is not 0 the run pauses after the current step, as after runUntil; the flag
+    // may be set from a signal handler. Null (the default) watches nothing.
+    void setInterruptFlag(const volatile std::sig_atomic_t* flag);
     bool isPaused() const;
     bool isTerminated() const;
     double currentTime() const;  // the current or last step; the start time before the run
@@ -94,6 +112,11 @@ public:
     // What a "SignalLogger" block recorded; raises "Korrin:UnknownBlock" for a name that is
     // no logger.
     const std::vector<KRLoggedRow>& loggedRows(const std::string& loggerName) const;
+    // Sends the rows of the logger to sink instead of keeping them (null: keep them again);
+    // the sink must outlive the run. Raises like loggedRows.
+    void setLogSink(const std::string& loggerName, KRLogSink* sink);
+    // The elements of each row of the logger (complex ones count twice); known after compile.
+    int loggedWidth(const std::string& loggerName) const;
 
     class Impl;
 

@@ -74,6 +74,10 @@ public:
     virtual void Disable();                    // 16
     virtual void Terminate();                  // 17 once at the end, also after an error
     virtual void SimStatusChange(int status);  // 18 0 paused, 1 continued
+    // Once after Enable, in sorted order, at the start time: the outputs a block has before its
+    // first sample hit, so that no block reads a zeroed buffer. Blocks whose outputs depend on
+    // their time or inputs alone compute them as Output does.
+    virtual void InitialOutput();              // 19
 
     // Signal buffers of the block's ports, laid out by whoever links the model, which owns the
     // storage. A block keeps one pointer per input (output) port when its flags hold

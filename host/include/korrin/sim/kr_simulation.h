@@ -3,6 +3,7 @@
 
 #include <korrin/sim/kr_exec_block.h>
 
+#include <csignal>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -19,9 +20,9 @@
 // offset, then one variable entry per object that has one; sample time k runs in task k unless
 // it is given another. Task j's hit flag is set in the steps where sample time j hits.
 //
-// Start, Initialize and Enable run once each on every object before the first step, Terminate
-// once on every object at the end, also when anything raised before; the first error reaches
-// the caller, errors raised by Terminate after it are reported as warnings.
+// Start, Initialize, Enable and InitialOutput run once each on every object before the first
+// step, Terminate once on every object at the end, also when anything raised before; the first
+// error reaches the caller, errors raised by Terminate after it are reported as warnings.
 class KRSimulation {
 public:
     // Raises "Korrin:InvalidSimulationTime" unless both times are finite and start <= stop.
@@ -61,6 +62,9 @@ public:
     void continueRun();  // every object sees status 1, then the run goes on
     // The run pauses after the last step not after this time (+infinity: never).
     void setPauseTime(double time) { pauseTime_ = time; }
+    // The run pauses after the step in which *flag is found not 0 (null: never); the flag may
+    // be set from a signal handler.
+    void setInterruptFlag(const volatile std::sig_atomic_t* flag) { interrupt_ = flag; }
     // Ends a paused run: every object terminates, the first error reaches the caller.
     // "Korrin:SimulationNotPaused" unless paused.
     void stop();
@@ -111,6 +115,7 @@ private:
     State state_ = State::Building;
     bool pauseRequested_ = false;
     double pauseTime_ = std::numeric_limits<double>::infinity();
+    const volatile std::sig_atomic_t* interrupt_ = nullptr;  // not owned
     int hitFlagMode_ = 1;
     std::vector<std::unique_ptr<KRExecBlock>> owned_;  // the objects given to keep
     std::vector<KRExecBlock*> blocks_;                 // in sorted order; not owned
