@@ -2,6 +2,7 @@
 
 #include "ModelBuild.h"
 #include "ModelFile.h"
+#include "ModelGenerate.h"
 #include "ModelRun.h"
 #include "RunReport.h"
 
@@ -55,6 +56,9 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
         err << fileLabel << ": " << e.what() << "\n";
         return kExitBadModel;
     }
+
+    if (options.generateDir)
+        return GenerateProgram(*model, *options.generateDir, out, err);
 
     RunOutcome outcome;
     {

@@ -13,10 +13,11 @@ int main(int argc, char** argv)
     CLI::App app("Simulates a model file (see runner/MODEL_FORMAT.md) in the stand-in host. "
                  "Without a file it runs an embedded example model.",
                  "hx_run");
-    std::string modelPath, library, csvPath;
+    std::string modelPath, library, csvPath, generateDir;
     app.add_option("model", modelPath, "the model file (JSON)");
     app.add_option("--library", library, "the block library to load (a shared object)");
     app.add_option("--csv", csvPath, "write the logged signals to this CSV file");
+    app.add_option("--generate", generateDir, "write the model's C program into this folder instead of simulating");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
         options.library = library;
     if (!csvPath.empty())
         options.csvPath = csvPath;
+    if (!generateDir.empty())
+        options.generateDir = generateDir;
     options.progressOnTerminal = isatty(fileno(stderr)) != 0;
     try {
         return hxrun::RunRunner(options, std::cout, std::cerr);
