@@ -148,7 +148,7 @@ Expr constant(const TypePtr& type, const std::string& literal, const char* name)
         return {literal, type, false, {}};
     knCodeGeneration& running = generation();
     const std::string identifier = running.module().identifier(name);
-    running.currentBody().addLocal(type->declare("const " + identifier) + " = " + literal + ";");
+    running.currentBody().addLocal(type->declare("const " + identifier) + " = " + literal + ";", identifier);
     return {identifier, type, false, {}};
 }
 

@@ -192,12 +192,20 @@ void Body::endIf()
     statement("}", {});
 }
 
+void Body::addLocal(const std::string& declaration, const std::string& name)
+{
+    locals_.push_back(declaration);
+    localNames_.push_back(name);
+}
+
 void Body::write(std::ostream& out) const
 {
     for (const std::string& local : locals_)
         out << "    " << local << "\n";
     for (const std::string& line : lines_)
         out << line << "\n";
+    for (const std::string& name : localNames_)
+        out << "    (void)" << name << ";\n";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,7 +423,7 @@ Expr Module::local(Body& body, std::string_view hint, const TypePtr& type)
     if (!type || type->kind() == Type::Kind::Void || type->kind() == Type::Kind::Function)
         throw Error("A local needs a storable type.");
     const std::string name = identifier(hint);
-    body.addLocal(type->declare(name) + " = 0;");
+    body.addLocal(type->declare(name) + " = 0;", name);
     return {name, type, true, {}};
 }
 

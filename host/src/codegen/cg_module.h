@@ -84,12 +84,15 @@ public:
     void endIf();  // raises without an open if
     int openIfs() const { return depth_; }
     bool empty() const { return lines_.empty(); }
-    void addLocal(const std::string& declaration) { locals_.push_back(declaration); }
+    // Every local is marked used at the end, so that one kept for a result nobody reads, or
+    // only written, is no warning.
+    void addLocal(const std::string& declaration, const std::string& name);
     const std::set<int>& uses() const { return uses_; }
     void write(std::ostream& out) const;
 
 private:
-    std::vector<std::string> locals_;
+    std::vector<std::string> locals_;      // declarations
+    std::vector<std::string> localNames_;
     std::vector<std::string> lines_;
     int depth_ = 0;
     std::set<int> uses_;

@@ -52,8 +52,8 @@ void knEmitPulseCode(knGNXBlock& code, double amplitude, double period, double w
     const std::string since = code.module().identifier(code.prefix() + "_since");
     const std::string phase = code.module().identifier(code.prefix() + "_phase");
     kncg::Body& body = code.code(knGNXBlock::Output);
-    body.addLocal("double " + since + " = 0;");
-    body.addLocal("double " + phase + " = 0;");
+    body.addLocal("double " + since + " = 0;", since);
+    body.addLocal("double " + phase + " = 0;", phase);
     body.statement(since + " = krRtm.time - " + doubleLiteral(phaseDelay) + ";", {});
     body.statement(phase + " = " + since + " - floor(" + since + " / " + doubleLiteral(period) + ") * " +
                        doubleLiteral(period) + ";",
