@@ -4,6 +4,8 @@
 #include <korrin/block/kr_block.h>
 #include <korrin/codegen/cg_fn.h>
 #include <korrin/codegen/kn_model_codegen.h>
+#include <korrin/env/kn_host_functions.h>
+#include <korrin/env/zx.h>
 #include <korrin/model/kr_block_library.h>
 #include <korrin/model/kr_model.h>
 
@@ -416,6 +418,158 @@ TEST(CodeGeneratorInterfaceTest, HookFailureFailsTheGenerationWithItsText)
         EXPECT_EQ(model.blockPaths(e.diagnostic().items.at(0)), "m/scripted");
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("model.c")));
+}
+
+// "halvexCgSetup" as the library calls it: a block handle and a subgraph name in, a file name out.
+std::string cgSetup(const KRBlock& block, const std::string& subgraph)
+{
+    zxArray* inputs[] = {zxCreateDoubleScalar(block.getNumericHandle()), zxCreateString(subgraph.c_str())};
+    zxArray* outputs[] = {nullptr};
+    const knsvDiagnosticPtr failure = inCallFcnWithTrap(1, outputs, 2, inputs, "halvexCgSetup");
+    EXPECT_EQ(knsvGetNumItemsInDiagnostic(failure), 0);
+    char* text = outputs[0] ? zxArrayToString(outputs[0]) : nullptr;
+    const std::string file = text ? text : "";
+    zxFree(text);
+    for (zxArray* array : {inputs[0], inputs[1], outputs[0]})
+        zxDestroyArray(array);
+    return file;
+}
+
+TEST(CodeGeneratorInterfaceTest, SubgraphFilesAreNamedInsideTheFolder)
+{
+    static std::vector<std::string> files;
+    files.clear();
+    ScriptedBlock::script = [](ScriptedBlock& block, knGNXBlock*) {
+        for (const char* name : {"../../etc/passwd", "/abs\\path", "model", "korrin_target", "", "Sub 1", "Sub.1"})
+            files.push_back(cgSetup(block, name));
+        zxArray* info[] = {nullptr};
+        EXPECT_EQ(knsvGetNumItemsInDiagnostic(inCallFcnWithTrap(1, info, 0, nullptr, "halvexBuildInfo")), 0);
+        EXPECT_TRUE(info[0] && zxIsChar(info[0]));
+        zxDestroyArray(info[0]);
+    };
+    KRModel model(prototypes(), "m");
+    buildModel(model);
+    ScratchFolder folder("setup_names");
+    knGenerateModelCode(model, folder.path().string());
+    std::vector<std::string> names;
+    for (const std::string& file : files) {
+        EXPECT_EQ(std::filesystem::path(file).parent_path(), folder.path()) << file;
+        names.push_back(std::filesystem::path(file).filename().string());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"______etc_passwd.c", "_abs_path.c", "model_2.c", "korrin_target_2.c",
+                                               "subgraph.c", "Sub_1.c", "Sub_1_2.c"}));
+    EXPECT_FALSE(knsvIsFunctionInstalled("halvexCgSetup"));
+}
+
+// The run-time's target functions reach it: the set-up with the subgraph's tables, and the
+// input updates; a stand-in run-time records the calls.
+TEST(CodeGeneratorInterfaceTest, RunTimeTargetFunctionsReachTheRunTime)
+{
+    ScratchFolder folder("run_time");
+    std::filesystem::create_directories(folder.path());
+    std::ofstream(folder.file("hx_cg_defs.h")) << R"(#ifndef HX_CG_DEFS_H
+#define HX_CG_DEFS_H
+#include <stddef.h>
+typedef struct { double GW_BLK_ID; } RTGatewayNode;
+typedef struct { double BLK_ID; const char* BLK_TYPE; } RTHxNode;
+typedef struct { const char* VALUE; } BParams;
+typedef struct { double CONN_BLK_ID; int CONN_PORT_IDX; } InHxConn;
+typedef InHxConn OutHxConn;
+typedef InHxConn InKrConn;
+typedef InHxConn OutKrConn;
+typedef struct { const char* ATTRIB_NAME; size_t IDX_DESDATAINFO; } AttributeDef;
+typedef struct { int W; } DesDataInfoSer;
+typedef struct { int DIM; } DesDataDims;
+#endif
+)";
+    std::ofstream(folder.file("hx_xrun_api.h")) << R"(#include "hx_cg_defs.h"
+void hxRTSetup(int, void*, int, RTHxNode*, const char**, InHxConn*, OutHxConn*, InKrConn*, OutKrConn*);
+const char* hxInputUpdate(double handle, int port);
+)";
+    std::ofstream(folder.file("run_time.c")) << R"(#include <stdio.h>
+#include "hx_xrun_api.h"
+void hxRTSetup(int a, void* b, int n, RTHxNode* nodes, const char** texts, InHxConn* i, OutHxConn* o, InKrConn* ik,
+               OutKrConn* ok)
+{
+    printf("hxRTSetup %d %s %s %d\n", n, nodes[0].BLK_TYPE, texts[0], a || b || i || o || ik || ok);
+}
+const char* hxInputUpdate(double handle, int port)
+{
+    printf("hxInputUpdate %g %d\n", handle, port);
+    return "";
+}
+)";
+    static std::string tables;
+    tables = "/* Halvex target specific file */\n#include \"hx_cg_defs.h\"\n\n"
+             "static size_t numOfElem_myRTHxNode = 1;\nstatic RTHxNode myRTHxNode [] = {\n    {7.0, \"NServer\"}\n};\n\n"
+             "static size_t numOfElem_myBParams = 1;\nstatic BParams myBParams [] = {\n    {\"2\"}\n};\n\n";
+    for (const char* table : {"RTGatewayNode", "InHxConn", "OutHxConn", "InKrConn", "OutKrConn", "AttributeDef",
+                              "DesDataInfo", "DesDataDims"}) {
+        const std::string type = std::string(table) == "DesDataInfo" ? "DesDataInfoSer" : table;
+        tables += "static size_t numOfElem_my" + std::string(table) + " = 0;\nstatic " + type + "  *my" + table + " = 0; \n\n";
+    }
+    ScriptedBlock::script = [](ScriptedBlock& block, knGNXBlock* code) {
+        std::ofstream(cgSetup(block, "the subgraph")) << tables;
+        Handles h;
+        CGFn_BlockFunctionTable table{};
+        table.hooks[1] = [](void* outer) -> int {
+            CGFn_Block* b = *static_cast<CGFn_Block**>(outer);
+            Handles h;
+            CGFn_Type* string = h(CGFn_Type_ctor_string());
+            CGFn_Function* setup = h(CGFn_Block_gtcFunction_c_T_T_sz(b, "hxRuntimeSetupCode", h(CGFn_Type_ctor_void()), &string, 1));
+            const CGFn_Value* name = h(CGFn_Value_ctor_c_c("the subgraph", nullptr));
+            return CGFn_Function_op_fnCall_V_sz(setup, &name, 1) != nullptr;
+        };
+        table.hooks[3] = [](void* outer) -> int {
+            CGFn_Block* b = *static_cast<CGFn_Block**>(outer);
+            Handles h;
+            const CGFn_Type* types[] = {h(CGFn_Type_ctor_DT(0)), h(CGFn_Type_ctor_DT(7))};
+            CGFn_Function* update = h(CGFn_Block_gtcFunction_c_T_T_sz(b, "hxReactivePortOutputCode", h(CGFn_Type_ctor_void()), types, 2));
+            const CGFn_Value* arguments[] = {h(CGFn_Value_ctor_T_d_c(types[0], 1.5, nullptr)),
+                                             h(CGFn_Value_ctor_T_ui_c(types[1], 2, nullptr))};
+            return CGFn_Function_op_fnCall_V_sz(update, arguments, 2) != nullptr;
+        };
+        static CGFn_Block* impl;
+        impl = h(CGFn_create_Block_Impl(nullptr, code, &table, 1));
+        CGFn_Block_setOuter_B(impl, &impl);
+        EXPECT_EQ(CGFn_Block_constructCode(impl), 1) << CGFn_getLastError();
+    };
+    KRModel model(prototypes(), "m");
+    buildModel(model);
+    knGenerateModelCode(model, folder.path().string());
+    std::string messages;
+    ASSERT_TRUE(compileProgram(folder, &messages, {"run_time.c"})) << messages;
+    const ProgramRun run = runProgram(folder);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.find("logger 0 \"log\"\nhxRTSetup 1 NServer 2 0\nhxInputUpdate 1.5 2\n0 0x0p+0 0x0p+0\n"),
+              run.output.find("logger 0"))
+        << run.output;
+    std::size_t updates = 0;
+    for (std::size_t at = run.output.find("hxInputUpdate 1.5 2\n"); at != std::string::npos;
+         at = run.output.find("hxInputUpdate 1.5 2\n", at + 1))
+        ++updates;
+    EXPECT_EQ(updates, 5u) << run.output;
+}
+
+TEST(CodeGeneratorInterfaceTest, RunTimeSetUpWithoutTablesIsRefused)
+{
+    ScriptedBlock::script = [](ScriptedBlock&, knGNXBlock* code) {
+        Handles h;
+        CGFn_BlockFunctionTable table{};
+        CGFn_Block* b = h(CGFn_create_Block_Impl(nullptr, code, &table, 1));
+        CGFn_Type* string = h(CGFn_Type_ctor_string());
+        h(CGFn_Block_gtcFunction_c_T_T_sz(b, "hxRuntimeSetupCode", h(CGFn_Type_ctor_void()), &string, 1));
+    };
+    KRModel model(prototypes(), "m");
+    buildModel(model);
+    ScratchFolder folder("no_tables");
+    std::string message;
+    try {
+        knGenerateModelCode(model, folder.path().string());
+    } catch (const knsvDiagnosticException& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find("exactly one discrete-event subgraph; the model has 0"), std::string::npos) << message;
 }
 
 }  // namespace

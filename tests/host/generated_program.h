@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 // A folder under the system's temporary one, emptied first and removed with the object.
 class ScratchFolder {
@@ -43,12 +44,17 @@ inline std::string fileText(const std::string& path)
     return text.str();
 }
 
-// Compiles folder/model.c into folder/model; the compiler's messages go to folder/cc.txt.
-inline bool compileProgram(const ScratchFolder& folder, std::string* messages = nullptr)
+// Compiles folder/model.c (and other sources of the folder) into folder/model; the compiler's
+// messages go to folder/cc.txt.
+inline bool compileProgram(const ScratchFolder& folder, std::string* messages = nullptr,
+                           const std::vector<std::string>& otherSources = {})
 {
+    std::string sources = "'" + folder.file("model.c") + "'";
+    for (const std::string& source : otherSources)
+        sources += " '" + folder.file(source) + "'";
     const std::string command = std::string(HX_C_COMPILER) + " -std=c99 -pedantic -Wall -Werror " +
-                                HX_C_SANITIZE_FLAGS + " -I'" + folder.path().string() + "' '" +
-                                folder.file("model.c") + "' -o '" + folder.file("model") + "' -lm > '" +
+                                HX_C_SANITIZE_FLAGS + " -I'" + folder.path().string() + "' " + sources +
+                                " -o '" + folder.file("model") + "' -lm > '" +
                                 folder.file("cc.txt") + "' 2>&1";
     const bool ok = std::system(command.c_str()) == 0;
     if (messages)

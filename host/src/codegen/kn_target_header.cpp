@@ -154,10 +154,24 @@ static inline void hxReactivePortOutputCode(double handle, uint32_t port)
 #endif
 
 #ifdef KR_TARGET_HX_TABLES
-/* The program has the tables of its one discrete-event subgraph. */
+/* The program has the ten tables of its one discrete-event subgraph; those the run-time does
+   not read are named here too, so that none is an unused variable. */
 static inline void hxRuntimeSetupCode(const char* subgraph)
 {
     (void)subgraph;
+    (void)numOfElem_myRTGatewayNode;
+    (void)myRTGatewayNode;
+    (void)numOfElem_myBParams;
+    (void)numOfElem_myInHxConn;
+    (void)numOfElem_myOutHxConn;
+    (void)numOfElem_myInKrConn;
+    (void)numOfElem_myOutKrConn;
+    (void)numOfElem_myAttributeDef;
+    (void)myAttributeDef;
+    (void)numOfElem_myDesDataInfo;
+    (void)myDesDataInfo;
+    (void)numOfElem_myDesDataDims;
+    (void)myDesDataDims;
     hxRTSetup(0, 0, (int)numOfElem_myRTHxNode, myRTHxNode, (void*)myBParams, myInHxConn, myOutHxConn, myInKrConn,
               myOutKrConn);
 }
