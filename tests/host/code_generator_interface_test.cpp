@@ -22,22 +22,12 @@ namespace {
 
 // A source at period 0.5 with a boolean work vector, whose code is whatever the test's script
 // writes through the interface.
-class ScriptedBlock : public KRBlock {
+class ScriptedBlock : public TestSourceBlock {
 public:
     static inline std::function<void(ScriptedBlock&, knGNXBlock*)> script;
 
-    ScriptedBlock() : KRBlock("Scripted", nullptr) { setGrNumOutputPorts(1); }
+    ScriptedBlock() : TestSourceBlock("Scripted", 0.5) {}
     KRBlock* Copy() const override { return new ScriptedBlock(*this); }
-    void InitOrCheckPreCompileData() override
-    {
-        resetPreCompData();
-        setPreCompOutputPortDims(0, KrDims());
-        setPreCompOutputPortDataType(0, 0);
-        setPreCompOutputPortComplexSignal(0, 0);
-        setPreCompOutputPortFrameData(0, 0);
-        setPreCompNumSampleTimes(1);
-        setPreCompSampleTime(0, knCreateSampleTime(0.5, 0.0));
-    }
     void DoPostPropagationTasks() override
     {
         setCompNumDWork(1);
@@ -53,7 +43,8 @@ const KRPrototypeTable& prototypes()
     static const KRPrototypeTable table = [] {
         KRPrototypeTable t;
         knAddHostBlockPrototypes(t);
-        t.add("Scripted", new ScriptedBlock);  // for the life of the process
+        static KRBlock* scripted = new ScriptedBlock;  // for the life of the process
+        t.add("Scripted", scripted);
         return t;
     }();
     return table;
@@ -282,6 +273,8 @@ const std::vector<Refusal>& refusals()
          [=](auto, auto, auto& h) { return !CGFn_Function_ctor_c_c_T_T_sz("f", "../x.h", h(t(0)), nullptr, 0); }},
         {"external name that is no identifier", "is not a C identifier",
          [=](auto, auto, auto& h) { return !CGFn_Function_ctor_c_c_T_T_sz("f(); int x", "", h(t(0)), nullptr, 0); }},
+        {"external function named like the program's own", "is the program's own",
+         [=](auto, auto, auto& h) { return !CGFn_Function_ctor_c_c_T_T_sz("krRtm", "", h(t(0)), nullptr, 0); }},
         {"end of an if that was not begun", "no if-block to end", [](CGFn_Block* b, auto, auto&) { return !CGFn_Block_cgEndIf(b); }},
         {"if on a text", "needs a number or boolean",
          [](CGFn_Block* b, auto, auto& h) { return !CGFn_Block_cgBeginIf_V(b, h(CGFn_Value_ctor_c_c("x", nullptr))); }},
@@ -323,8 +316,8 @@ const std::vector<Refusal>& refusals()
              block = b;
              CGFn_GF_VTable* functions = CGFn_new_GF_VTable();
              CGFn_set_GF_cgGenerate(functions, [](void*) {
-                 CGFn_Value* one = CGFn_Value_ctor_T_i_c(CGFn_Type_ctor_DT(8), 1, nullptr);
-                 return CGFn_Block_cgBeginIf_V(block, one);
+                 Handles h;
+                 return CGFn_Block_cgBeginIf_V(block, h(CGFn_Value_ctor_T_i_c(h(CGFn_Type_ctor_DT(8)), 1, nullptr)));
              });
              int outer = 0;
              return !CGFn_GF_function(h(CGFn_create_GF_Impl(functions, &outer, 1, 2)));
@@ -518,7 +511,7 @@ const char* hxInputUpdate(double handle, int port)
             CGFn_Type* string = h(CGFn_Type_ctor_string());
             CGFn_Function* setup = h(CGFn_Block_gtcFunction_c_T_T_sz(b, "hxRuntimeSetupCode", h(CGFn_Type_ctor_void()), &string, 1));
             const CGFn_Value* name = h(CGFn_Value_ctor_c_c("the subgraph", nullptr));
-            return CGFn_Function_op_fnCall_V_sz(setup, &name, 1) != nullptr;
+            return h(CGFn_Function_op_fnCall_V_sz(setup, &name, 1)) != nullptr;
         };
         table.hooks[3] = [](void* outer) -> int {
             CGFn_Block* b = *static_cast<CGFn_Block**>(outer);
@@ -527,7 +520,7 @@ const char* hxInputUpdate(double handle, int port)
             CGFn_Function* update = h(CGFn_Block_gtcFunction_c_T_T_sz(b, "hxReactivePortOutputCode", h(CGFn_Type_ctor_void()), types, 2));
             const CGFn_Value* arguments[] = {h(CGFn_Value_ctor_T_d_c(types[0], 1.5, nullptr)),
                                              h(CGFn_Value_ctor_T_ui_c(types[1], 2, nullptr))};
-            return CGFn_Function_op_fnCall_V_sz(update, arguments, 2) != nullptr;
+            return h(CGFn_Function_op_fnCall_V_sz(update, arguments, 2)) != nullptr;
         };
         static CGFn_Block* impl;
         impl = h(CGFn_create_Block_Impl(nullptr, code, &table, 1));

@@ -162,6 +162,7 @@ private:
     Symbol& symbol(int id);
     const Symbol& symbol(int id) const;
     int add(Symbol symbol);
+    int addExternal(const std::string& name, TypePtr type, const std::string& header, bool target);
     std::set<int> reached(const std::vector<int>& roots) const;
 
     std::vector<Symbol> symbols_;
