@@ -265,8 +265,6 @@ Expr Module::element(int variable, int index) const
     return {s.name + "[" + std::to_string(index) + "]", s.type, true, {variable}};
 }
 
-const std::string& Module::variableName(int variable) const { return symbol(variable).name; }
-
 int Module::declareExternal(const std::string& name, const std::string& header, TypePtr type)
 {
     bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name.front()));
@@ -353,7 +351,6 @@ Body& Module::body(int function)
 
 const std::string& Module::functionName(int function) const { return symbol(function).name; }
 const TypePtr& Module::functionType(int function) const { return symbol(function).type; }
-bool Module::isDefined(int function) const { return symbol(function).body != nullptr; }
 void Module::setPure(int function, bool pure) { symbol(function).pure = pure; }
 void Module::setInline(int function, bool isInline) { symbol(function).isInline = isInline; }
 std::uint32_t& Module::attributes(int function) { return symbol(function).attributes; }

@@ -87,7 +87,6 @@ int knGNXBlock::signal(bool isInput, int port) const
 kncg::Expr knGNXBlock::input(int port, int element) const { return module().element(signal(true, port), element); }
 kncg::Expr knGNXBlock::output(int port, int element) const { return module().element(signal(false, port), element); }
 int knGNXBlock::inputElements(int port) const { return elementsOf(block_.getCompInputPort(port)); }
-int knGNXBlock::outputElements(int port) const { return elementsOf(block_.getCompOutputPort(port)); }
 
 kncg::Expr knGNXBlock::dWork(int index)
 {
