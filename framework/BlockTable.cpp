@@ -6,6 +6,7 @@
 #include "blocks/InfiniteServerBlock.h"
 #include "blocks/KR2HXDataGatewayBlock.h"
 #include "blocks/NServerBlock.h"
+#include "blocks/SignalScopeBlock.h"
 #include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
@@ -36,6 +37,7 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"HXPropMediator", &HXPropMediator::CreatePrototype},
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},
         {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
+        {"SignalScope", &SignalScopeBlock::CreatePrototype},
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
     };
     return rows;

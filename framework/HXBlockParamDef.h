@@ -44,8 +44,10 @@ public:
     HXBlockParamDef& InitEvaluatedList(std::string name, std::string prompt, int tab,
                                        bool tunable, int itemVersion);
 
+    void AddAttributes(std::uint64_t bits) { attributes_ |= bits; }
     void ClearAttributes(std::uint64_t bits) { attributes_ &= ~bits; }
-    // Rewords a shared definition for one block type.
+    // Rename and reword a shared definition for one block type.
+    void SetName(std::string name) { name_ = std::move(name); }
     void SetPrompt(std::string prompt) { prompt_ = std::move(prompt); }
     void SetPosition(int position) { position_ = position; }
 

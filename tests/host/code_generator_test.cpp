@@ -163,10 +163,11 @@ TEST(CodeGeneratorTest, GeneratedFilesAreTheSameOnEveryRun)
 // Names that would break out of a C string literal or comment, or clash once made identifiers.
 TEST(CodeGeneratorTest, HostileNamesStayInsideTheirLiteralsAndIdentifiersStayUnique)
 {
+    // Literal breakers, then names that would be the same identifier or one the program uses.
     const std::vector<std::string> names{
-        "quote\" end",       "back\\slash",       "new\nline",          "carriage\rreturn",  std::string("nul\0byte", 8),
-        "trigraph ?\?= ?\?) ?\?'", "n\xc3\xa9 \xff",    "comment *\\ int x;",  "A1 0",              "A1_0",
-        "A_10",              "sig",               "krRtm",              "main"};
+        "quote\" end", "back\\slash", "new\nline", "carriage\rreturn", std::string("nul\0byte", 8),
+        "trigraph ?\?= ?\?) ?\?'", "n\xc3\xa9 \xff", "comment *\\ int x;",
+        "A1 0", "A1_0", "A_10", "sig", "krRtm", "main"};
     const std::string modelName = "model \"?\?/\" */ \\\n";  // block names cannot hold "/"
     KRModel model(prototypes(), modelName);
     model.addBlock("Step", "source");

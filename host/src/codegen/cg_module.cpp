@@ -106,7 +106,9 @@ bool Type::accepts(const Type& value) const
 
 std::string Type::declare(const std::string& declarator) const
 {
-    const auto joined = [&](const char* base) { return declarator.empty() ? std::string(base) : std::string(base) + " " + declarator; };
+    const auto joined = [&](const char* base) {
+        return declarator.empty() ? std::string(base) : std::string(base) + " " + declarator;
+    };
     switch (kind_) {
     case Kind::Double: return joined("double");
     case Kind::Int32: return joined("int32_t");
@@ -119,7 +121,8 @@ std::string Type::declare(const std::string& declarator) const
         std::string list;
         for (const TypePtr& argument : arguments_)
             list += (list.empty() ? "" : ", ") + argument->name();
-        const std::string inner = !declarator.empty() && declarator.front() == '*' ? "(" + declarator + ")" : declarator;
+        const std::string inner =
+            !declarator.empty() && declarator.front() == '*' ? "(" + declarator + ")" : declarator;
         return target_->declare(inner + "(" + (list.empty() ? "void" : list) + ")");
     }
     }
@@ -285,7 +288,10 @@ int Module::declareExternal(const std::string& name, const std::string& header, 
     return id;
 }
 
-int Module::declareTarget(const std::string& name, TypePtr type) { return addExternal(name, std::move(type), "", true); }
+int Module::declareTarget(const std::string& name, TypePtr type)
+{
+    return addExternal(name, std::move(type), "", true);
+}
 
 // The same name declared again must be the same function.
 int Module::addExternal(const std::string& name, TypePtr type, const std::string& header, bool target)
