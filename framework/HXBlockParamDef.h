@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // The kinds equal the type codes of the parameters they make.
 enum HXBlockParamKind : int {
