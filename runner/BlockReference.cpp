@@ -22,6 +22,14 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + VisibleText(text) + "\""; }
 
+// Display names may break over two lines of the icon; a listing shows them on one.
+std::string DisplayName(const KRBlock& prototype)
+{
+    std::string name = prototype.getGrName();
+    std::replace(name.begin(), name.end(), '\n', ' ');
+    return VisibleText(name);
+}
+
 // The option labels of a popup, in option order; none for other parameters.
 std::vector<std::string> OptionsOf(const KRPrmDesc& desc)
 {
@@ -210,7 +218,7 @@ void ListBlockTypes(std::ostream& out, const KRPrototypeTable& types)
         width = std::max(width, name.size());
     for (const std::string& name : names)
         out << VisibleText(name) << std::string(width - name.size() + 2, ' ')
-            << VisibleText(types.get(name).getGrName()) << "\n";
+            << DisplayName(types.get(name)) << "\n";
 }
 
 void DescribeBlockType(std::ostream& out, const KRPrototypeTable& types, const std::string& typeName)
@@ -227,7 +235,7 @@ void DescribeBlockType(std::ostream& out, const KRPrototypeTable& types, const s
         throw ModelFileError("--describe", "the block type \"" + typeName + "\" cannot be copied");
     const KRBlock& block = defaults.block();
 
-    out << VisibleText(typeName) << " (" << VisibleText(prototype->getGrName()) << ")\n\nParameters, in dialog order:\n";
+    out << VisibleText(typeName) << " (" << DisplayName(*prototype) << ")\n\nParameters, in dialog order:\n";
     std::vector<Variant> variants;
     for (int i = 0; i < block.getGrNumDialogParams(); ++i) {
         const KRPrmDesc& desc = *block.getGrPrmDesc(i);

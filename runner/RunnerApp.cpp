@@ -4,6 +4,7 @@
 #include "CsvWriter.h"
 #include "ModelBuild.h"
 #include "ModelFile.h"
+#include "ModelGenerate.h"
 #include "ModelRun.h"
 #include "RunReport.h"
 #include "ScopePlots.h"
@@ -138,6 +139,9 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
         }
         csv = std::make_unique<CsvWriter>(csvFile);
     }
+
+    if (options.generateDir)
+        return GenerateProgram(*model, *options.generateDir, out, err);
 
     PrintHeader(shown, description);
     std::optional<ScopePlots> plots;

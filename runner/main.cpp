@@ -30,6 +30,8 @@ void AddOptions(CLI::App& app, hxrun::RunnerOptions& options)
     app.add_option("--csv", options.csvPath, "write the logged signals to this CSV file");
     app.add_option("--plots", options.plotFolder,
                    "draw every signal scope's figure into this folder as <model>-<block>.png and .svg");
+    app.add_option("--generate", options.generateDir,
+                   "write the model's C program into this folder instead of simulating");
     app.add_option("--stop", options.stopTime, "simulate up to this time instead of the model's stop time");
     app.add_option("--set", options.settings,
                    "set a dialog parameter before the run: Block.Parameter=text (repeatable)")

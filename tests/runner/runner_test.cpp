@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -271,9 +272,10 @@ TEST_F(RunnerTest, ListAndDescribeReadThePrototypes)
     list.listTypes = true;
     const RunResult listed = run(list);
     ASSERT_EQ(listed.status, hxrun::kExitOk) << listed.err;
-    for (const char* line : {"\nConstant            Constant\n", "\nFIFOQueue           FIFO Queue\n",
-                             "\nTimeBasedEntityGen  Time-Based Entity Generator\n"})
-        EXPECT_NE(("\n" + listed.out).find(line), std::string::npos) << listed.out;
+    for (const char* line : {"\nConstant +Constant\n", "\nFIFOQueue +FIFO Queue\n",
+                             "\nTimeBasedEntityGen +Time-Based Entity Generator\n",
+                             "\nKR2HXFcnCallGateway +Korrin Function-Call to Halvex Function-Call\n"})
+        EXPECT_TRUE(std::regex_search("\n" + listed.out, std::regex(line))) << line << "\n" << listed.out;
 
     const struct {
         const char* type;
@@ -436,6 +438,37 @@ TEST_F(RunnerTest, AnInterruptStopsAtTheCurrentTime)
     EXPECT_NE(r.out.find("\nInterrupted at t = 0 in "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  C:1  1   at t = 0, 1 row\n"), std::string::npos) << r.out;
     EXPECT_EQ(ReadAll(*options.csvPath), "signal,time,value\nC:1,0,1\n");
+}
+
+// --generate writes the program instead of simulating; a block without code fails by its path.
+TEST_F(RunnerTest, GenerateWritesTheProgramOrNamesTheBlockWithoutCode)
+{
+    struct Case {
+        const char* blocks;
+        int status;
+        const char* expected;  // in the output for success, in the errors otherwise
+    };
+    const Case cases[] = {
+        {R"({"name": "Step", "type": "Step"}, {"name": "Logger", "type": "SignalLogger"})", hxrun::kExitOk,
+         "/generated/model.c\n"},
+        {R"({"name": "Gen", "type": "TimeBasedEntityGen"}, {"name": "Sink", "type": "EntitySink"})",
+         hxrun::kExitRunFailed, "Code generation failed: Korrin:CodeGenUnsupportedBlock: "},
+    };
+    for (const Case& c : cases) {
+        const std::string signals = c.status == hxrun::kExitOk
+                                        ? R"("signalLines": [{"from": "Step:1", "to": "Logger:1"}])"
+                                        : R"("entityLines": [{"from": "Gen:1", "to": "Sink:1"}])";
+        RunnerOptions options;
+        options.modelPath =
+            write("model.json", std::string(R"({"name": "gen", "blocks": [)") + c.blocks + "], " + signals + "}");
+        options.generateDir = (folder_ / "generated").string();
+        const RunResult r = run(options);
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        EXPECT_NE((c.status == hxrun::kExitOk ? r.out : r.err).find(c.expected), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(fs::exists(folder_ / "generated" / "model.c"), c.status == hxrun::kExitOk);
+        EXPECT_EQ(r.out.find("Simulated"), std::string::npos) << r.out;
+        fs::remove_all(folder_ / "generated");
+    }
 }
 
 }  // namespace
