@@ -95,25 +95,9 @@ void BasicServerExecBlock::OnEntityRequest(DesEvent*&, int)
     Depart(event, true);
 }
 
-// The more flag says whether two or more entities are pending, wherever the cursor is.
 PeekResult BasicServerExecBlock::PeekPending(int& mode, int)
 {
-    if (pending_->GetCount() == 0)
-        return PeekResult::Empty();
-    const bool more = pending_->GetCount() > 1;
-    switch (mode) {
-    case kPeekFirst:
-        pending_->RefreshCache();
-        return {pending_->GetPeekEvent(), more};
-    case kPeekNext:
-        pending_->StepPeekCursor();
-        return {pending_->GetPeekEvent(), more};
-    case kPeekRewind:
-        pending_->RefreshCache();
-        return PeekResult::Empty();
-    default:
-        return PeekResult::Empty();
-    }
+    return PeekStore(*pending_, mode);
 }
 
 void BasicServerExecBlock::PublishPending()

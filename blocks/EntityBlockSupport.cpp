@@ -23,6 +23,26 @@ boost::shared_ptr<EventQueue> MakeOwningEventStore(double capacity)
     return boost::shared_ptr<EventQueue>(new EventQueue(capacity), DeleteStoredEvents());
 }
 
+PeekResult PeekStore(EventQueue& store, int mode)
+{
+    if (store.GetCount() == 0)
+        return PeekResult::Empty();
+    const bool more = store.GetCount() > 1;
+    switch (mode) {
+    case kPeekFirst:
+        store.RefreshCache();
+        return {store.GetPeekEvent(), more};
+    case kPeekNext:
+        store.StepPeekCursor();
+        return {store.GetPeekEvent(), more};
+    case kPeekRewind:
+        store.RefreshCache();
+        return PeekResult::Empty();
+    default:
+        return PeekResult::Empty();
+    }
+}
+
 void StartArrivalTimer(HXExecBlock& block, const DesEvent& event)
 {
     event.GetEntity()->GetLocalTimer()->StartTimer(&block,

@@ -9,6 +9,10 @@
 #include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
+#include "tester/TesterEntitySinkBlock.h"
+#include "tester/TesterFIFOQueueBlock.h"
+#include "tester/TesterNServerBlock.h"
+#include "tester/TesterVarNumPortsBlock.h"
 
 #include <korrin/diagnostics/kn_diagnostics.h>
 #include <korrin/block/kr_block.h>
@@ -37,6 +41,10 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},
         {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
+        {"TesterVarNumPorts", &TesterVarNumPortsBlock::CreatePrototype},
+        {"TesterEntitySink", &TesterEntitySinkBlock::CreatePrototype},
+        {"TesterNServer", &TesterNServerBlock::CreatePrototype},
+        {"TesterFIFOQueue", &TesterFIFOQueueBlock::CreatePrototype},
     };
     return rows;
 }

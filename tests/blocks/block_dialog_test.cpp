@@ -136,8 +136,14 @@ class BlockIconTest : public testing::TestWithParam<IconCase> {};
 TEST_P(BlockIconTest, DrawsItsImageAndPortLabels)
 {
     PlacedBlock placed(GetParam().type, {});
+    HXBlock& block = placed.Block();
+    // The icon labels the shown ports only; a placed block shows its switched-on statistics.
+    for (int i = 0; i < block.getNumLogicalInpPorts(); ++i)
+        block.setLogicalInpPortShown(i, true);
+    for (int i = 0; i < block.getNumLogicalOutPorts(); ++i)
+        block.setLogicalOutPortShown(i, true);
     knWindow window(knRect{0, 0, 60, 80});
-    placed.Block().Draw(&window, window.iconRect());
+    block.Draw(&window, window.iconRect());
     std::string image;
     std::vector<std::string> labels;
     for (const knDrawOp& op : window.displayList()) {

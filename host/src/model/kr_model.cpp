@@ -39,6 +39,19 @@ std::string portText(const char* side, int port, const KRBlock& block)
 // The port signal type of a function-call control port.
 constexpr int knFcnCallControlPortType = 2;
 
+// What a dialog's Apply does: evaluate, check and apply, so that the ports follow the values
+// and lines can be drawn to them. A dialog would show a refusal while the user edits on; here
+// the block keeps its last good values and compiling raises the same error.
+void applyDialog(KRBlock& b)
+{
+    try {
+        b.EvalDlgPrms(0);
+        b.CheckPrmsAndCreateDlgPrmCache(0);
+        b.UpdateStoredPrmValues();
+    } catch (const knsvDiagnosticException&) {
+    }
+}
+
 double nextModelHandle()
 {
     static double handle = 0.0;
@@ -295,6 +308,7 @@ KRBlock& KRModel::addBlock(const std::string& typeName, const std::string& block
     KRBlock& added = *block;
     impl_->byName_[blockName] = &added;
     impl_->blocks_.push_back(std::move(block));
+    applyDialog(added);
     return added;
 }
 
@@ -308,6 +322,7 @@ void KRModel::setParam(const std::string& blockName, const std::string& paramNam
                 "The block '" + b.getFullPath() + "' has no parameter '" + paramName + "'.");
     b.setGrPrmValue(index, text);
     b.DialogCallback(index);
+    applyDialog(b);
 }
 
 void KRModel::addSignalLine(const std::string& src, int srcPort, const std::string& dst, int dstPort)
