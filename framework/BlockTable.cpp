@@ -10,8 +10,11 @@
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
 #include "tester/TesterEntitySinkBlock.h"
+#include "tester/TesterEventBasedEntityGenBlock.h"
 #include "tester/TesterFIFOQueueBlock.h"
 #include "tester/TesterNServerBlock.h"
+#include "tester/TesterRandomNumberGenBlock.h"
+#include "tester/TesterSequenceGenBlock.h"
 #include "tester/TesterVarNumPortsBlock.h"
 
 #include <korrin/diagnostics/kn_diagnostics.h>
@@ -42,8 +45,11 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
         {"TesterVarNumPorts", &TesterVarNumPortsBlock::CreatePrototype},
+        {"TesterEvtEntGen", &TesterEventBasedEntityGenBlock::CreatePrototype},
         {"TesterEntitySink", &TesterEntitySinkBlock::CreatePrototype},
+        {"TesterSequenceGen", &TesterSequenceGenBlock::CreatePrototype},
         {"TesterNServer", &TesterNServerBlock::CreatePrototype},
+        {"TesterRandomNumberGen", &TesterRandomNumberGenBlock::CreatePrototype},
         {"TesterFIFOQueue", &TesterFIFOQueueBlock::CreatePrototype},
     };
     return rows;
