@@ -28,15 +28,23 @@ void DrawBlockIcon(const HXBlock& block, knWindow* window, const knRect& rect, c
     if (icon.afterImage != nullptr)
         icon.afterImage(window, rect);
     int index = 0;
-    for (const char* label : icon.inputs)
-        block.DrawLogicalInputPortLabel(window, index++, label);
+    for (const std::string& label : icon.inputs)
+        block.DrawLogicalInputPortLabel(window, index++, label.c_str());
     index = 0;
-    for (const char* label : icon.outputs)
-        block.DrawLogicalOutputPortLabel(window, index++, label);
+    for (const std::string& label : icon.outputs)
+        block.DrawLogicalOutputPortLabel(window, index++, label.c_str());
     if (icon.left != nullptr)
         block.DrawLeftConnectionPortLabel(window, 0, icon.left);
     if (icon.right != nullptr)
         block.DrawRightConnectionPortLabel(window, 0, icon.right);
+}
+
+std::vector<std::string> NumberedPortLabels(std::vector<std::string> labels, const char* prefix,
+                                            int count)
+{
+    for (int k = 1; k <= count; ++k)
+        labels.push_back(prefix + std::to_string(k));
+    return labels;
 }
 
 HXBlockParams* CreateParamsFromDialog(HXBlock& block)

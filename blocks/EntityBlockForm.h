@@ -11,6 +11,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 class HXBlockParamDefList;
 
@@ -30,11 +32,12 @@ using IconStep = void (*)(knWindow* window, const knRect& rect);
 
 // The icon: host frame and fill, the image (none when null) with its flag and location type
 // and the steps drawn just before and after it, then the labels of the signal ports (by
-// logical index) and of entity ports 0 (null: the block has none on that side).
+// logical index, literals or a list such as NumberedPortLabels makes) and of entity ports 0
+// (null: the block has none on that side).
 struct BlockIcon {
     const char* image;
-    std::initializer_list<const char*> inputs;
-    std::initializer_list<const char*> outputs;
+    std::vector<std::string> inputs;
+    std::vector<std::string> outputs;
     const char* left;
     const char* right;
     bool imageFlag = false;
@@ -43,6 +46,9 @@ struct BlockIcon {
     IconStep afterImage = nullptr;
 };
 void DrawBlockIcon(const HXBlock& block, knWindow* window, const knRect& rect, const BlockIcon& icon);
+// labels followed by prefix1 .. prefixcount, for ports numbered by what they carry.
+std::vector<std::string> NumberedPortLabels(std::vector<std::string> labels, const char* prefix,
+                                            int count);
 
 // A fresh parameter set from the block type's dialog, owned by the caller.
 HXBlockParams* CreateParamsFromDialog(HXBlock& block);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
@@ -111,6 +112,12 @@ DesData& DesData::operator=(const DesData& other)
         pool_ = other.pool_;
     }
     return *this;
+}
+
+double DesData::FirstOrNaN() const
+{
+    const double* data = GetData(0);
+    return data != nullptr ? *data : std::numeric_limits<double>::quiet_NaN();
 }
 
 const double* DesData::GetData(int index) const

@@ -43,6 +43,8 @@ public:
 
     // Double index, for reading; null when the value has no data.
     const double* GetData(int index) const;
+    // Element 0 (its real part); NaN for a value without data.
+    double FirstOrNaN() const;
     // Double index, for writing; a shared buffer is first copied for this value alone.
     double* GetWritableData(int index);
     // Replaces every byte; a shared buffer is left to its other holders, not copied.

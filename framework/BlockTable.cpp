@@ -2,10 +2,12 @@
 
 #include "blocks/EntitySinkBlock.h"
 #include "blocks/FIFOQueueBlock.h"
+#include "blocks/GetAttributeBlock.h"
 #include "blocks/HX2KRDataGatewayBlock.h"
 #include "blocks/InfiniteServerBlock.h"
 #include "blocks/KR2HXDataGatewayBlock.h"
 #include "blocks/NServerBlock.h"
+#include "blocks/SetAttributeBlock.h"
 #include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
@@ -39,6 +41,8 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"InfiniteServer", &InfiniteServerBlock::CreatePrototype},
         {"NServer", &NServerBlock::CreatePrototype},
         {"FIFOQueue", &FIFOQueueBlock::CreatePrototype},
+        {"SetAttribute", &SetAttributeBlock::CreatePrototype},
+        {"GetAttribute", &GetAttributeBlock::CreatePrototype},
         {"HXSubgraph", &HXSubgraphBlock::CreatePrototype},
         {"HXPropMediator", &HXPropMediator::CreatePrototype},
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},

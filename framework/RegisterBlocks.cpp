@@ -1,5 +1,6 @@
 #include "framework/RegisterBlocks.h"
 
+#include "blocks/AttributeBlock.h"
 #include "framework/BlockTable.h"
 #include "framework/DomainRegistration.h"
 #include "framework/FeatureSwitches.h"
@@ -26,6 +27,7 @@ extern "C" knBlockTableEntry* RegisterBlocks(KRBlockContext* context)
 {
     knRegisterDomainInfo(kHalvexDomainName, &FillDomainInfo);
     RegisterFeatureSwitches();
+    AttributeBlock::InstallDialogControllers();
     // The registry owns each manager from the moment it is given one.
     DomainMgrPrototypeRegistry& registry = DomainMgrPrototypeRegistry::get();
     registry.setDefaultMgr(new HXDomainMgr);

@@ -69,7 +69,8 @@ private:
     HXBlock& block_;
 };
 
-// A whole model in the stand-in host, its blocks' outputs logged through gateways.
+// A whole model of library and host blocks; signals leave the subgraph through gateways into
+// signal loggers.
 class HostModel {
 public:
     HostModel() : model(LibraryPrototypes()) {}

@@ -180,6 +180,94 @@ INSTANTIATE_TEST_SUITE_P(EntitySink, ParamCheckTest,
                                                                    {{{"PathOpen", "off"}}, ""},
                                                                })));
 
+const std::string kAttribute = "Halvex:AttributeBlockError: ";
+
+std::string ListOf(const std::string& entry, int count)
+{
+    std::string list;
+    for (int k = 1; k <= count; ++k)
+        list += (entry.empty() ? "a" + std::to_string(k) : entry) + "|";
+    return list;
+}
+
+std::string ShortList(const std::string& param)
+{
+    return kAttribute + "'" + param + "' gives 1 entry for 2 attribute names.";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GetAttribute, ParamCheckTest,
+    testing::ValuesIn(Cases(
+        "GetAttribute",
+        {
+            {{}, ""},
+            {{{"AttributeName", "|"}}, ""},
+            {{{"AttributeMissing", "Error|Warn"}}, ""},  // entries beyond the names are not read
+            {{{"AttributeName", ListOf("", 33)}},
+             kAttribute + "At most 32 attributes can be named; 'AttributeName' names 33."},
+            {{{"AttributeName", "a|b"}}, ShortList("AttributeMissing")},
+            {{{"AttributeName", "a|b"}, {"AttributeMissing", "Error|Error"}},
+             ShortList("AttributeTreatAsVector")},
+            {{{"AttributeName", "a|b"}, {"AttributeMissing", "Error|Error"},
+              {"AttributeTreatAsVector", "1|1"}},
+             ShortList("AttributeSendTiming")},
+            {{{"AttributeName", "a|b"}, {"AttributeMissing", "Error|Error"},
+              {"AttributeTreatAsVector", "1|1"},
+              {"AttributeSendTiming", ListOf("Before entity departure", 2)}},
+             ShortList("EvaluatedDefaultAttributeValue")},
+            {{{"AttributeName", "a|b"}, {"AttributeMissing", "Error|Default value"},
+              {"AttributeTreatAsVector", "1|0"},
+              {"AttributeSendTiming", ListOf("Before entity departure", 2)},
+              {"AttributeDefaultValue", "1|[1 2]"}},
+             ""},
+            {{{"AttributeMissing", "Maybe"}},
+             kAttribute + "'AttributeMissing': 'Maybe' is not one of the options."},
+            {{{"AttributeTreatAsVector", "2"}},
+             kAttribute + "'AttributeTreatAsVector': '2' is not one of the options."},
+            {{{"AttributeSendTiming", "After"}},
+             kAttribute + "'AttributeSendTiming': 'After' is not one of the options."},
+            // A default is read only where the mode uses it.
+            {{{"AttributeDefaultValue", "[]"}}, ""},
+            {{{"AttributeMissing", "Default value"}, {"AttributeDefaultValue", "[]"}},
+             kAttribute + "The default value of attribute 'Attribute1' has no elements."},
+            {{{"AttributeMissing", "Warn"}, {"AttributeDefaultValue", "[]"}},
+             kAttribute + "The default value of attribute 'Attribute1' has no elements."},
+            {{{"AttributeDefaultValue", "'x'"}},
+             "Halvex:BlockParamNotDouble: Parameter 'EvaluatedDefaultAttributeValue' must "
+             "evaluate to a cell array of values of class double."},
+        })));
+
+INSTANTIATE_TEST_SUITE_P(
+    SetAttribute, ParamCheckTest,
+    testing::ValuesIn(Cases(
+        "SetAttribute",
+        {
+            {{}, ""},
+            {{{"AttributeCreate", "off"}}, ""},
+            {{{"AttributeName", "|"}}, ""},
+            {{{"AttributeName", ListOf("", 32)}, {"AttributeFrom", ListOf("Dialog", 32)},
+              {"AttributeValue", ListOf("1", 32)}, {"AttributeTreatAsVector", ListOf("0", 32)}},
+             ""},
+            {{{"AttributeName", ListOf("", 33)}, {"AttributeFrom", ListOf("Dialog", 33)},
+              {"AttributeValue", ListOf("1", 33)}, {"AttributeTreatAsVector", ListOf("0", 33)}},
+             kAttribute + "At most 32 attributes can be named; 'AttributeName' names 33."},
+            {{{"AttributeName", "a|b"}}, ShortList("AttributeFrom")},
+            {{{"AttributeName", "a|b"}, {"AttributeFrom", "Dialog|Signal port"}},
+             ShortList("AttributeTreatAsVector")},
+            {{{"AttributeName", "a|b"}, {"AttributeFrom", "Dialog|Signal port"},
+              {"AttributeTreatAsVector", "1|0"}},
+             ShortList("EvaluatedAttributeValue")},
+            {{{"AttributeFrom", "Signal"}},
+             kAttribute + "'AttributeFrom': 'Signal' is not one of the options."},
+            {{{"AttributeTreatAsVector", "yes"}},
+             kAttribute + "'AttributeTreatAsVector': 'yes' is not one of the options."},
+            // A dialog value is read only for an attribute from the dialog.
+            {{{"AttributeValue", "[]"}},
+             kAttribute + "The dialog value of attribute 'Attribute1' has no elements."},
+            {{{"AttributeFrom", "Signal port"}, {"AttributeValue", "[]"}}, ""},
+            {{{"AttributeValue", "[1 2;3 4]"}}, ""},
+        })));
+
 // A failed check keeps the block's last good parameter set.
 TEST(ParamCheck, AFailedCheckKeepsTheLastGoodParameters)
 {

@@ -2,6 +2,7 @@
 
 #include <korrin/env/kn_host_env_defaults.h>
 #include <korrin/block/kr_block.h>
+#include <korrin/block/kr_dialog_controller.h>
 #include <korrin/model/kr_block_library.h>
 #include <korrin/model/kr_domain_info.h>
 #include <korrin/model/kr_domain_mgr.h>
@@ -322,6 +323,7 @@ void KRModel::setParam(const std::string& blockName, const std::string& paramNam
                 "The block '" + b.getFullPath() + "' has no parameter '" + paramName + "'.");
     b.setGrPrmValue(index, text);
     b.DialogCallback(index);
+    knRunDialogController(b, index);
     applyDialog(b);
 }
 
