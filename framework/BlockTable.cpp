@@ -14,9 +14,11 @@
 #include "tester/TesterEntitySinkBlock.h"
 #include "tester/TesterEventBasedEntityGenBlock.h"
 #include "tester/TesterFIFOQueueBlock.h"
+#include "tester/TesterGetAttributeBlock.h"
 #include "tester/TesterNServerBlock.h"
 #include "tester/TesterRandomNumberGenBlock.h"
 #include "tester/TesterSequenceGenBlock.h"
+#include "tester/TesterSetAttributeBlock.h"
 #include "tester/TesterVarNumPortsBlock.h"
 
 #include <korrin/diagnostics/kn_diagnostics.h>
@@ -51,6 +53,8 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"TesterVarNumPorts", &TesterVarNumPortsBlock::CreatePrototype},
         {"TesterEvtEntGen", &TesterEventBasedEntityGenBlock::CreatePrototype},
         {"TesterEntitySink", &TesterEntitySinkBlock::CreatePrototype},
+        {"TesterGetAttribute", &TesterGetAttributeBlock::CreatePrototype},
+        {"TesterSetAttribute", &TesterSetAttributeBlock::CreatePrototype},
         {"TesterSequenceGen", &TesterSequenceGenBlock::CreatePrototype},
         {"TesterNServer", &TesterNServerBlock::CreatePrototype},
         {"TesterRandomNumberGen", &TesterRandomNumberGenBlock::CreatePrototype},
