@@ -1,13 +1,24 @@
 #include "framework/BlockTable.h"
 
+#include "blocks/EnabledGateBlock.h"
+#include "blocks/EntityFcnCallBlock.h"
 #include "blocks/EntitySinkBlock.h"
+#include "blocks/EventBasedEntityGenBlock.h"
+#include "blocks/EventFilterBlock.h"
 #include "blocks/FIFOQueueBlock.h"
 #include "blocks/GetAttributeBlock.h"
 #include "blocks/HX2KRDataGatewayBlock.h"
+#include "blocks/HX2KRFcnCallGatewayBlock.h"
 #include "blocks/InfiniteServerBlock.h"
+#include "blocks/InitialValueBlock.h"
 #include "blocks/KR2HXDataGatewayBlock.h"
+#include "blocks/KR2HXFcnCallGatewayBlock.h"
 #include "blocks/NServerBlock.h"
+#include "blocks/RandomNumberGenBlock.h"
+#include "blocks/ReleaseGateBlock.h"
+#include "blocks/SequenceGenBlock.h"
 #include "blocks/SetAttributeBlock.h"
+#include "blocks/SignalLatchBlock.h"
 #include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
@@ -40,6 +51,7 @@ const std::vector<BlockTableRow>& BlockTableRows()
 {
     static const std::vector<BlockTableRow> rows = {
         {"EntitySink", &EntitySinkBlock::CreatePrototype},
+        {"EvtEntGen", &EventBasedEntityGenBlock::CreatePrototype},
         {"InfiniteServer", &InfiniteServerBlock::CreatePrototype},
         {"NServer", &NServerBlock::CreatePrototype},
         {"FIFOQueue", &FIFOQueueBlock::CreatePrototype},
@@ -49,6 +61,16 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"HXPropMediator", &HXPropMediator::CreatePrototype},
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},
         {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
+        {"HX2KRFcnCallGateway", &HX2KRFcnCallGatewayBlock::CreatePrototype},
+        {"KR2HXFcnCallGateway", &KR2HXFcnCallGatewayBlock::CreatePrototype},
+        {"SignalLatch", &SignalLatchBlock::CreatePrototype},
+        {"EntityFcnCall", &EntityFcnCallBlock::CreatePrototype},
+        {"EventFilter", &EventFilterBlock::CreatePrototype},
+        {"InitialValue", &InitialValueBlock::CreatePrototype},
+        {"ReleaseGate", &ReleaseGateBlock::CreatePrototype},
+        {"EnabledGate", &EnabledGateBlock::CreatePrototype},
+        {"RandomNumberGen", &RandomNumberGenBlock::CreatePrototype},
+        {"SequenceGen", &SequenceGenBlock::CreatePrototype},
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
         {"TesterVarNumPorts", &TesterVarNumPortsBlock::CreatePrototype},
         {"TesterEvtEntGen", &TesterEventBasedEntityGenBlock::CreatePrototype},

@@ -61,8 +61,9 @@ bool TesterFIFOQueueExecBlock::Receive(DesEvent*& event, int)
 
 void TesterFIFOQueueExecBlock::OnEntityRequest(DesEvent*&, int port)
 {
-    if (store_->GetCount() != 0 && port == 0)
-        Depart(store_->Front(), PublishOrder::kDepartedFirst);
+    DesEvent* head = store_->Front();
+    if (head != nullptr && port == 0)
+        Depart(head, PublishOrder::kDepartedFirst);
 }
 
 PeekResult TesterFIFOQueueExecBlock::PeekPending(int& mode, int port)
@@ -72,11 +73,14 @@ PeekResult TesterFIFOQueueExecBlock::PeekPending(int& mode, int port)
     return {store_->Front(), false};
 }
 
+// A head that downstream refused is not offered again: it waits for a pull, as a blocked one.
 EventResult TesterFIFOQueueExecBlock::OfferHead(DesEvent* event)
 {
     delete event;
     DesEvent* head = store_->Front();
-    if (head != nullptr && !out_.IsBlocked(head))
+    if (headRefused_)
+        headRefused_ = false;
+    else if (head != nullptr && !out_.IsBlocked(head))
         Depart(head, PublishOrder::kInQueueFirst);
     return EventResult::Empty();
 }
@@ -90,14 +94,21 @@ EventResult TesterFIFOQueueExecBlock::PullFromUpstream(DesEvent* event)
 }
 
 // The pull is created before the head change, so at the same time and priority it runs first.
-void TesterFIFOQueueExecBlock::Depart(DesEvent* head, PublishOrder order)
+// A delivery that downstream refuses puts the head back.
+void TesterFIFOQueueExecBlock::Depart(DesEvent*& head, PublishOrder order)
 {
     if (!HasRoom())
         pull_.Schedule(*this);
     ScheduleHeadChange();
-    store_->Remove(head);
+    store_->PopFront();
     numberInQueue_.Change().Decrement();
     out_.Deliver(head);
+    if (head != nullptr) {
+        store_->Insert(0, head);
+        numberInQueue_.Change().Increment();
+        headRefused_ = true;
+        return;
+    }
     departed_.Change().Increment();
     if (order == PublishOrder::kDepartedFirst) {
         departed_.Publish();

@@ -6,7 +6,7 @@
 // and carry no entity.
 //
 // Ports: entity input "IN" (blocked while full; a delivery into a full queue is refused and
-// the sender keeps its event) and output "OUT"; statistic outputs 0 "#d", 1 "#n", 2 "#to"
+// the sender keeps its event) and output "OUT" (a refused departure stays at the head); statistic outputs 0 "#d", 1 "#n", 2 "#to"
 // (never counts: nothing times out). Parameters: 0 Capacity, 1 EnableTOPort, 2 to 4 the
 // statistic switches.
 #pragma once
@@ -43,10 +43,12 @@ private:
     PeekResult PeekPending(int& mode, int port);
     EventResult OfferHead(DesEvent* event);
     EventResult PullFromUpstream(DesEvent* event);
-    void Depart(DesEvent* head, PublishOrder order);
+    // head: the store's first event.
+    void Depart(DesEvent*& head, PublishOrder order);
     void ScheduleHeadChange();
 
-    double capacity_ = 0.0;  // not tunable, so read once
+    double capacity_ = 0.0;     // not tunable, so read once
+    bool headRefused_ = false;  // downstream refused the head since the last head change
     UpstreamPull pull_;            // "EntityRequest"
     EventCallback headChange_;     // "HeadOfQueueChange"
     BlockStatistic departed_;      // "#d"

@@ -3,7 +3,6 @@
 #include "core/ControlAlgorithm.h"
 #include "core/DesData.h"
 #include "core/DesEvent.h"
-#include "core/HeldEvent.h"
 #include "core/InputFromAttribute.h"
 #include "core/StatisticMode.h"
 #include "framework/HXBlockParams.h"
@@ -20,20 +19,9 @@ enum Param {
 TesterGetAttributeExecBlock::TesterGetAttributeExecBlock(HXExecContext* context,
                                                          boost::shared_ptr<HXBlockParams> params,
                                                          KRExecBlock* hostExecBlock)
-    : HXExecBlock(context, std::move(params), hostExecBlock)
+    : PassThroughExecBlock(context, std::move(params), hostExecBlock, "entIn", "entOut",
+                           Notices::kForward)
 {
-    AddEntityInport(in_, 0, &TesterGetAttributeExecBlock::IsBlocked,
-                    &TesterGetAttributeExecBlock::Receive, "entIn");
-    AddEntityOutport(out_, 0, &TesterGetAttributeExecBlock::NotifyUpstream,
-                     &TesterGetAttributeExecBlock::OnEntityRequest,
-                     &TesterGetAttributeExecBlock::PeekPending, "entOut");
-}
-
-void TesterGetAttributeExecBlock::ConnectPorts()
-{
-    HXExecBlock::ConnectPorts();
-    ConnectEntityInport(in_, 0);
-    ConnectEntityOutport(out_, 0);
 }
 
 void TesterGetAttributeExecBlock::CreatePolicies(KRBlock*)
@@ -46,26 +34,13 @@ void TesterGetAttributeExecBlock::CreatePolicies(KRBlock*)
     departed_.Create(*this, 0, new Counter, params.GetInt(kStatNumberDeparted));
 }
 
-bool TesterGetAttributeExecBlock::IsBlocked(DesEvent*& event, int) { return out_.IsBlocked(event); }
-
-bool TesterGetAttributeExecBlock::Receive(DesEvent*& event, int)
+void TesterGetAttributeExecBlock::BeforeDelivery(DesEvent& event)
 {
-    HeldEvent held(event);
-    const double value = reader_->ReadFromEntity(*event->GetEntity()).FirstOrNaN();
-    DesEvent*& delivered = held.HandOn();
-    const bool blocked = out_.Deliver(delivered);
-    if (delivered == nullptr) {
-        attribute_.SetState(value);
-        departed_.Increment();
-    }
-    return blocked;
+    value_ = reader_->ReadFromEntity(*event.GetEntity()).FirstOrNaN();
 }
 
-void TesterGetAttributeExecBlock::NotifyUpstream(DesEvent*& event, int) { in_.NotifyUpstream(event); }
-
-void TesterGetAttributeExecBlock::OnEntityRequest(DesEvent*& event, int)
+void TesterGetAttributeExecBlock::AfterDelivery()
 {
-    in_.RequestFromPeers(event);
+    attribute_.SetState(value_);
+    departed_.Increment();
 }
-
-PeekResult TesterGetAttributeExecBlock::PeekPending(int& mode, int) { return in_.PeekPeers(mode); }

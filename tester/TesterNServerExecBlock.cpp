@@ -91,7 +91,10 @@ void TesterNServerExecBlock::OnEntityRequest(DesEvent*&, int)
         return;
     PullIfFull();
     pending_->PopFront();
-    Depart(first);
+    if (!Depart(first)) {
+        pending_->Insert(0, first);
+        return;
+    }
     pending_->RefreshCache();
     PublishPending();
 }
@@ -105,11 +108,9 @@ EventResult TesterNServerExecBlock::CompleteService(DesEvent* event)
 {
     PullIfFull();
     inService_->Remove(event);
-    if (out_.IsBlocked(event)) {
+    if (out_.IsBlocked(event) || !Depart(event)) {
         pending_->Push(event);
         PublishPending();
-    } else {
-        Depart(event);
     }
     return EventResult::Empty();
 }
@@ -122,11 +123,14 @@ EventResult TesterNServerExecBlock::PullFromUpstream(DesEvent* event)
     return EventResult::Empty();
 }
 
-void TesterNServerExecBlock::Depart(DesEvent* event)
+bool TesterNServerExecBlock::Depart(DesEvent*& event)
 {
     out_.Deliver(event);
+    if (event != nullptr)
+        return false;
     departed_.Increment();
     numberInBlock_.Decrement();
+    return true;
 }
 
 void TesterNServerExecBlock::PublishPending()

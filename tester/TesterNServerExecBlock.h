@@ -1,8 +1,8 @@
 // Tester N-Server at run time: up to N entities in service plus pending; while there are N,
 // the input is blocked. Each arrival's service time is pulled from input 0 "t" and its
 // "ServiceCompletion" event, carrying the entity, gets the EventPriority parameter. A finished
-// entity that finds downstream blocked becomes pending and leaves when downstream pulls (the
-// first pending one). A completion or a departure that finds the block full schedules a pull
+// entity that finds downstream blocked, or is refused by it, becomes pending and leaves when
+// downstream pulls (the first pending one). A completion or a departure that finds the block full schedules a pull
 // from upstream at the same time, priority -1; that event is named "ServiceCompletion" too.
 //
 // Ports: entity input "IN" and output "OUT"; statistic outputs 0 "#d", 1 "#n" (in service
@@ -45,7 +45,8 @@ private:
     PeekResult PeekPending(int& mode, int port);
     EventResult CompleteService(DesEvent* event);
     EventResult PullFromUpstream(DesEvent* event);
-    void Depart(DesEvent* event);
+    // False, with the event still the block's, when downstream refuses it.
+    bool Depart(DesEvent*& event);
     void PublishPending();
 
     double servers_ = 0.0;       // N; not tunable, so read once

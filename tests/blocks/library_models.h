@@ -81,8 +81,15 @@ public:
         for (const auto& [param, text] : texts)
             model.setParam(name, param, text);
     }
-    void Entity(const std::string& from, const std::string& to) { model.addEntityLine(from, 0, to, 0); }
-    // Logs output port of block (its shown ports counted from 0) as logger name.
+    void Entity(const std::string& from, const std::string& to)
+    {
+        model.addEntityLine(from, 0, to, 0);
+    }
+    void Signal(const std::string& from, int fromPort, const std::string& to, int toPort)
+    {
+        model.addSignalLine(from, fromPort, to, toPort);
+    }
+    // Logs logical output port of block as logger name.
     void Log(const std::string& block, int port, const std::string& name)
     {
         Add("HX2KRGateway", name + ".gateway");

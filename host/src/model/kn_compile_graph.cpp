@@ -607,6 +607,17 @@ void knCompileGraph::buildSampleTimeTable()
         for (std::size_t j = 0; j < ts.size(); ++j)
             block->setCompSampleTime(static_cast<int>(j), ts[j], table_->indexOfRate(*ts[j]));
     }
+    // A run's task k runs sample time k until it is told otherwise.
+    for (KRBlock* block : blocks_)
+        block->setTaskIndex(block->getCompNumSampleTimes() > 0 ? block->getCompSampleTimeIdx(0) : -1);
+    for (DomainSubgraph* subgraph : subgraphs_) {
+        const DomainSubgraphBlock* sb = subgraph->getSubgraphBlock();
+        if (!sb)
+            continue;
+        for (const auto* list : {&subgraph->getMemberBlocks(), &subgraph->getAbsorbedBlocks()})
+            for (KRBlock* member : *list)
+                member->setTaskIndex(sb->getTaskIndex());
+    }
     // Each data input of a subgraph block: the place of its signal's rate in the table.
     for (DomainSubgraph* subgraph : subgraphs_) {
         DomainSubgraphBlock* sb = subgraph->getSubgraphBlock();
