@@ -118,4 +118,28 @@ private:
     std::vector<std::string> logs_;
 };
 
+// What a block that produces a value on request gives, pulled by a signal latch that writes
+// at every update of a pulse sampled every 0.5: the latch's memory after each of the nine
+// writes from 0 to 4, each of which pulls once.
+inline std::vector<double> PulledValues(const std::string& sourceType, const DialogTexts& texts)
+{
+    HostModel m;
+    m.Add("PulseGenerator", "Pulse", {{"SampleTime", "0.5"}});
+    m.Add("KR2HXGateway", "In");
+    m.Add(sourceType, "Source", texts);
+    m.Add("SignalLatch", "Latch",
+          {{"WriteUpon", "Sample-time hit from port wts"}, {"ReportMemUponWrite", "on"}});
+    m.Signal("Pulse", 0, "In", 0);
+    m.Signal("In", 0, "Latch", 0);
+    m.Signal("In", 0, "Latch", 1);
+    m.Signal("Source", 0, "Latch", 2);
+    m.Log("Latch", 1, "mem");
+    m.model.setTimes(0, 4);
+    m.model.simulate();
+    std::vector<double> values;
+    for (const std::vector<double>& row : m.Table())
+        values.push_back(row.at(1));
+    return values;
+}
+
 }  // namespace blocktest
