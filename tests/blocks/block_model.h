@@ -161,12 +161,16 @@ public:
     void Close() { open_ = false; }
     DesInport& In() { return in_; }
     const std::vector<double>& Arrivals() const { return arrivals_; }
+    // Called with every arriving event before it is deleted, e.g. to read its entity.
+    std::function<void(const DesEvent&)> onArrival;
 
 private:
     bool IsBlocked(DesEvent*&, int) { return !open_; }
     bool Receive(DesEvent*& event, int)
     {
         arrivals_.push_back(GetSubgraph()->GetCurrentTime());
+        if (onArrival)
+            onArrival(*event);
         delete event;
         event = nullptr;
         return !open_;
