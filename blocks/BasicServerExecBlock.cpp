@@ -61,13 +61,8 @@ bool BasicServerExecBlock::IsBlocked(DesEvent*&, int) { return !HasRoom(); }
 // Upstream blocks ask IsBlocked first, so there is no room test here.
 bool BasicServerExecBlock::Receive(DesEvent*& event, int)
 {
-    DesEntity* entity = event->GetEntity();
-    StartArrivalTimer(*this, *event);
-    event->SetEntity(nullptr);
-    delete event;
-    event = nullptr;
     const double serviceTime = serviceTime_->GetValue(true);
-    inService_->Push(ScheduleEventAt(Now() + serviceTime, priority_, &completion_, entity));
+    inService_->Push(StartService(*this, event, serviceTime, priority_, &completion_));
     numberInBlock_.Increment();
     return false;
 }

@@ -4,6 +4,7 @@
 #include "core/DesEvent.h"
 #include "core/DesInport.h"
 #include "core/HXExecBlock.h"
+#include "core/HXExecSubgraph.h"
 
 #include <limits>
 
@@ -57,6 +58,18 @@ double TakeTimeInBlock(const DesEvent& event)
 void ResumeTimeInBlock(const DesEvent& event)
 {
     event.GetEntity()->GetLocalTimer()->SetIsSet(true);
+}
+
+DesEvent* StartService(HXExecBlock& block, DesEvent*& carrier, double serviceTime,
+                       std::int32_t priority, EventCallback* completion)
+{
+    DesEntity* entity = carrier->GetEntity();
+    StartArrivalTimer(block, *carrier);
+    carrier->SetEntity(nullptr);
+    delete carrier;
+    carrier = nullptr;
+    const double now = block.GetSubgraph()->GetCurrentTime();
+    return block.ScheduleEventAt(now + serviceTime, priority, completion, entity);
 }
 
 void UpstreamPull::Schedule(HXExecBlock& block)

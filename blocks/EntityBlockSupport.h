@@ -29,6 +29,10 @@ PeekResult PeekStore(EventQueue& store, int mode);
 // The entity's local timer measures its time in the block that received it.
 void StartArrivalTimer(HXExecBlock& block, const DesEvent& event);
 double TakeTimeInBlock(const DesEvent& event);  // and stops the timer
+// Takes an arriving entity into service: it leaves its carrier, which is deleted, starts its
+// timer and rides the completion event scheduled serviceTime from now, which is returned.
+DesEvent* StartService(HXExecBlock& block, DesEvent*& carrier, double serviceTime,
+                       std::int32_t priority, EventCallback* completion);
 // After a departure that downstream refused: the entity stays, its timer runs on from its
 // arrival.
 void ResumeTimeInBlock(const DesEvent& event);

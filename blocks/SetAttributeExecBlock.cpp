@@ -1,5 +1,6 @@
 #include "blocks/SetAttributeExecBlock.h"
 
+#include "blocks/ChangedCopies.h"
 #include "blocks/SetAttributeBlock.h"
 
 #include "core/ControlAlgorithm.h"
@@ -65,10 +66,8 @@ void SetAttributeExecBlock::ApplyAttributes(DesEntity* entity, bool hold)
 
 bool SetAttributeExecBlock::IsBlocked(DesEvent*& event, int)
 {
-    const std::unique_ptr<DesEvent> copy(event->CloneWithEntity());
-    ApplyAttributes(copy->GetEntity(), true);
-    DesEvent* asked = copy.get();
-    return out_.IsBlocked(asked);
+    return IsChangedCopyBlocked(out_, *event,
+                                [this](DesEntity* entity) { ApplyAttributes(entity, true); });
 }
 
 bool SetAttributeExecBlock::Receive(DesEvent*& event, int)
@@ -86,15 +85,6 @@ void SetAttributeExecBlock::NotifyUpstream(DesEvent*& event, int) { in_.NotifyUp
 
 PeekResult SetAttributeExecBlock::PeekPending(int& mode, int)
 {
-    peeked_.reset();
-    if (mode == kPeekRewind)
-        return in_.PeekPeers(mode);
-    if (mode != kPeekFirst && mode != kPeekNext)
-        return PeekResult::Empty();
-    const PeekResult upstream = in_.PeekPeers(mode);
-    if (upstream.event == nullptr)
-        return upstream;
-    peeked_.reset(upstream.event->CloneWithEntity());
-    ApplyAttributes(peeked_->GetEntity(), true);
-    return {peeked_.get(), upstream.more};
+    return PeekChangedCopy(in_, mode, peeked_,
+                           [this](DesEntity* entity) { ApplyAttributes(entity, true); });
 }

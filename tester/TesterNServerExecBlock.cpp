@@ -72,14 +72,8 @@ bool TesterNServerExecBlock::IsBlocked(DesEvent*&, int) { return !HasRoom(); }
 // Upstream blocks ask IsBlocked first, so there is no room test here.
 bool TesterNServerExecBlock::Receive(DesEvent*& event, int)
 {
-    DesEntity* entity = event->GetEntity();
-    StartArrivalTimer(*this, *event);
-    event->SetEntity(nullptr);
-    delete event;
-    event = nullptr;
     const double serviceTime = serviceTime_->GetValue(true);
-    const double now = GetSubgraph()->GetCurrentTime();
-    inService_->Push(ScheduleEventAt(now + serviceTime, priority_, &completion_, entity));
+    inService_->Push(StartService(*this, event, serviceTime, priority_, &completion_));
     numberInBlock_.Increment();
     return false;
 }

@@ -1,5 +1,7 @@
 #include "tester/TesterSetAttributeExecBlock.h"
 
+#include "blocks/ChangedCopies.h"
+
 #include "core/ControlAlgorithm.h"
 #include "core/DesData.h"
 #include "core/DesEvent.h"
@@ -49,10 +51,8 @@ void TesterSetAttributeExecBlock::WriteValue(DesEntity* entity, bool release)
 
 bool TesterSetAttributeExecBlock::IsBlocked(DesEvent*& event, int)
 {
-    const std::unique_ptr<DesEvent> copy(event->CloneWithEntity());
-    WriteValue(copy->GetEntity(), false);
-    DesEvent* asked = copy.get();
-    return out_.IsBlocked(asked);
+    return IsChangedCopyBlocked(out_, *event,
+                                [this](DesEntity* entity) { WriteValue(entity, false); });
 }
 
 bool TesterSetAttributeExecBlock::Receive(DesEvent*& event, int)
@@ -75,15 +75,6 @@ void TesterSetAttributeExecBlock::OnEntityRequest(DesEvent*& event, int)
 
 PeekResult TesterSetAttributeExecBlock::PeekPending(int& mode, int)
 {
-    peeked_.reset();
-    if (mode == kPeekRewind)
-        return in_.PeekPeers(mode);
-    if (mode != kPeekFirst && mode != kPeekNext)
-        return PeekResult::Empty();
-    const PeekResult upstream = in_.PeekPeers(mode);
-    if (upstream.event == nullptr)
-        return upstream;
-    peeked_.reset(upstream.event->CloneWithEntity());
-    WriteValue(peeked_->GetEntity(), false);
-    return {peeked_.get(), upstream.more};
+    return PeekChangedCopy(in_, mode, peeked_,
+                           [this](DesEntity* entity) { WriteValue(entity, false); });
 }

@@ -354,6 +354,56 @@ private:
     std::vector<std::pair<const HXExecBlock*, NumberParams*>> params_;  // owned by the blocks
 };
 
+// Deliveries that the receiver refuses after it said it could take them.
+inline std::vector<double> GeneratorOnce()
+{
+    std::vector<double> params = GeneratorDefaults();
+    params[5] = 100;  // Period: one entity at 0 within the test
+    return params;
+}
+
+// What a sender shows after each step: its departures, what it holds, what arrived.
+using Observation = std::vector<double>;
+
+struct RefusalCase {
+    const char* name;
+    // Builds sender(s) before picky and returns what to observe.
+    std::function<std::function<Observation()>(BlockModel&, PickySinkBlock&)> build;
+};
+
+struct RefusalRun {
+    std::vector<Observation> seen;  // after each step
+    int refusals;
+    int arrivals;
+};
+
+// The receiver refuses the first offer (by 0.5) and the pulls at 1 and 2; at 3 it takes the
+// entity through a pull.
+inline RefusalRun RunRefusals(const RefusalCase& c)
+{
+    BlockModel model;
+    auto& picky = model.AddTestBlock<PickySinkBlock>();
+    picky.SetRefusing(true);
+    const std::function<Observation()> observe = c.build(model, picky);
+    model.Begin();
+    model.RunUntil(0.5);
+    std::vector<Observation> seen{observe()};
+    for (double t : {1.0, 2.0}) {
+        model.At(t, [&] { picky.Pull(); });
+        seen.push_back(observe());
+    }
+    model.At(3, [&] {
+        picky.SetRefusing(false);
+        picky.Pull();
+    });
+    seen.push_back(observe());
+    return {seen, picky.Refusals(), picky.Arrivals()};
+}
+
+// Until 3 the sender keeps the entity and counts no departure.
+inline const std::vector<Observation> kKeptThenTaken = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0},
+                                                         {1, 0, 1}};
+
 // The diagnostic that f raises as "identifier: message", or "" when it raises none.
 template <class F>
 std::string RaisedDiagnostic(F&& f)

@@ -14,17 +14,6 @@ using namespace blocktest;
 
 namespace {
 
-using Table = std::vector<std::vector<double>>;
-
-// A pulse of period 2, high for the first half, sampled every 0.5 into the subgraph: 1 on
-// [0, 1), 0 on [1, 2), 1 on [2, 3) ...; the first update, at 0, is no change.
-void AddPulse(HostModel& m)
-{
-    m.Add("PulseGenerator", "Pulse", {{"Period", "2"}, {"SampleTime", "0.5"}});
-    m.Add("KR2HXGateway", "In");
-    m.Signal("Pulse", 0, "In", 0);
-}
-
 struct GenerateCase {
     DialogTexts texts;
     std::vector<double> departed;  // "#d" at 0, 0.5, ..., 4
@@ -34,21 +23,8 @@ class TesterGeneratorUpdates : public testing::TestWithParam<GenerateCase> {};
 
 TEST_P(TesterGeneratorUpdates, GeneratesOnTheChosenUpdatesOfThePulse)
 {
-    HostModel m;
-    AddPulse(m);
-    DialogTexts texts = GetParam().texts;
-    texts.push_back({"StatNumberDeparted", "On"});
-    m.Add("TesterEvtEntGen", "Gen", texts);
-    m.Add("TesterEntitySink", "Sink");
-    m.Signal("In", 0, "Gen", 0);
-    m.Entity("Gen", "Sink");
-    m.Log("Gen", 0, "departed");
-    m.model.setTimes(0, 4);
-    m.model.simulate();
-    Table expected;
-    for (std::size_t k = 0; k < GetParam().departed.size(); ++k)
-        expected.push_back({0.5 * static_cast<double>(k), GetParam().departed[k]});
-    EXPECT_EQ(m.Table(), expected);
+    EXPECT_EQ(DepartedOnPulse("TesterEvtEntGen", "TesterEntitySink", GetParam().texts),
+              GetParam().departed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,46 +17,14 @@ using namespace blocktest;
 
 namespace {
 
-std::vector<double> GeneratorOnce()
-{
-    std::vector<double> params = GeneratorDefaults();
-    params[5] = 100;  // Period: one entity at 0 within the test
-    return params;
-}
-
-using Observation = std::vector<double>;
-
-struct RefusalCase {
-    const char* name;
-    // Builds the senders before picky and returns what to observe.
-    std::function<std::function<Observation()>(BlockModel&, PickySinkBlock&)> build;
-};
-
 class TesterRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
-// The receiver refuses the first offer and the pulls at 1 and 2; at 3 it takes the entity
-// through a pull.
 TEST_P(TesterRefusal, TheSenderKeepsTheEntityAndCountsNothing)
 {
-    BlockModel model;
-    auto& picky = model.AddTestBlock<PickySinkBlock>();
-    picky.SetRefusing(true);
-    const std::function<Observation()> observe = GetParam().build(model, picky);
-    model.Begin();
-    model.RunUntil(0.5);
-    std::vector<Observation> seen{observe()};
-    for (double t : {1.0, 2.0}) {
-        model.At(t, [&] { picky.Pull(); });
-        seen.push_back(observe());
-    }
-    model.At(3, [&] {
-        picky.SetRefusing(false);
-        picky.Pull();
-    });
-    seen.push_back(observe());
-    EXPECT_EQ(picky.Refusals(), 3);
-    EXPECT_EQ(picky.Arrivals(), 1);
-    EXPECT_EQ(seen, (std::vector<Observation>{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {1, 0, 1}}));
+    const RefusalRun run = RunRefusals(GetParam());
+    EXPECT_EQ(run.refusals, 3);
+    EXPECT_EQ(run.arrivals, 1);
+    EXPECT_EQ(run.seen, kKeptThenTaken);
 }
 
 TesterFIFOQueueExecBlock& AddQueue(BlockModel& m)
