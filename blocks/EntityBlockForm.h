@@ -56,7 +56,7 @@ HXBlockParams* CreateParamsFromDialog(HXBlock& block);
 // Every block's exec-block factory: a fresh parameter set from the dialog, the block's host
 // execution object; the exec block is remembered on the block and belongs to its subgraph.
 template <class ExecBlock>
-HXExecBlock* CreateExecBlockFromDialog(HXBlock& block)
+ExecBlock* CreateExecBlockFromDialog(HXBlock& block)
 {
     boost::shared_ptr<HXBlockParams> params(CreateParamsFromDialog(block));
     auto* execBlock = new ExecBlock(&HXExecSimulationContext::GetInstance(), params,

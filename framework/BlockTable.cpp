@@ -19,6 +19,7 @@
 #include "blocks/SequenceGenBlock.h"
 #include "blocks/SetAttributeBlock.h"
 #include "blocks/SignalLatchBlock.h"
+#include "blocks/SignalScopeBlock.h"
 #include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
@@ -64,6 +65,7 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"HX2KRFcnCallGateway", &HX2KRFcnCallGatewayBlock::CreatePrototype},
         {"KR2HXFcnCallGateway", &KR2HXFcnCallGatewayBlock::CreatePrototype},
         {"SignalLatch", &SignalLatchBlock::CreatePrototype},
+        {"SignalScope", &SignalScopeBlock::CreatePrototype},
         {"EntityFcnCall", &EntityFcnCallBlock::CreatePrototype},
         {"EventFilter", &EventFilterBlock::CreatePrototype},
         {"InitialValue", &InitialValueBlock::CreatePrototype},

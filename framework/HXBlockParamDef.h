@@ -45,8 +45,8 @@ public:
     HXBlockParamDef& InitEvaluatedList(std::string name, std::string prompt, int tab,
                                        bool tunable, int itemVersion);
 
-    void ClearAttributes(std::uint64_t bits) { attributes_ &= ~bits; }
     void AddAttributes(std::uint64_t bits) { attributes_ |= bits; }
+    void ClearAttributes(std::uint64_t bits) { attributes_ &= ~bits; }
     // Rename and reword a shared definition for one block type (a block with two of them
     // gives each its own name).
     void SetName(std::string name) { name_ = std::move(name); }

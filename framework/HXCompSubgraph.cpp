@@ -17,10 +17,12 @@
 #include <korrin/model/kr_domain_subgraph_block.h>
 #include <korrin/sim/kr_exec_block.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 [[noreturn]] void RaiseBlockError(const KRBlock& block, const std::string& message)
@@ -48,6 +50,13 @@ std::unique_ptr<HXExecBlock> RequireExecBlock(const KRBlock& block, HXExecBlock*
     return std::unique_ptr<HXExecBlock>(made);
 }
 
+// Every compile subgraph alive, in creation order; compile time is single-threaded.
+std::vector<const HXCompSubgraph*>& LiveSubgraphs()
+{
+    static std::vector<const HXCompSubgraph*> subgraphs;
+    return subgraphs;
+}
+
 // A figure-window setting that cannot be read means no figure windows.
 bool ReadFigureWindowFlag()
 {
@@ -67,6 +76,19 @@ bool ReadFigureWindowFlag()
 
 HXCompSubgraph::HXCompSubgraph(HXCompDomainMgr* mgr) : DomainSubgraph(mgr, mgr->getNumSubgraphs())
 {
+    LiveSubgraphs().push_back(this);
+}
+
+HXCompSubgraph::~HXCompSubgraph() { std::erase(LiveSubgraphs(), this); }
+
+const HXCompSubgraph* HXCompSubgraph::FindHolding(const KRBlock* block)
+{
+    for (const HXCompSubgraph* subgraph : LiveSubgraphs()) {
+        const std::vector<KRBlock*>& members = subgraph->getMemberBlocks();
+        if (std::find(members.begin(), members.end(), block) != members.end())
+            return subgraph;
+    }
+    return nullptr;
 }
 
 void HXCompSubgraph::Initialize()

@@ -21,6 +21,11 @@ class HXCompSubgraph : public DomainSubgraph {
 public:
     // Numbered after the subgraphs the manager holds so far.
     explicit HXCompSubgraph(HXCompDomainMgr* mgr);
+    ~HXCompSubgraph() override;
+
+    // The compile subgraph, of any model compiled and not yet destroyed, that has the block
+    // among its members; null when none has. Blocks read compile-time settings through it.
+    static const HXCompSubgraph* FindHolding(const KRBlock* block);
 
     void Initialize() override;
     void SetInputSampleTimeIndexes(const std::vector<std::int32_t>& indexes) override;
@@ -30,6 +35,7 @@ public:
     void AddBoundaryPort(knPort_tag* port) { boundaryPorts_.push_back(port); }
     const std::vector<knPort_tag*>& GetBoundaryPorts() const { return boundaryPorts_; }
     const std::vector<std::int32_t>& GetInputSampleTimeIndexes() const { return inputSampleTimeIndexes_; }
+    // The host environment showed figure windows when the subgraph was initialised.
     bool GetFigureWindowFlag() const { return figureWindowFlag_; }
 
     // Link time. Raises "HalvexDDv2:BlockError" naming the block when a block gives no exec

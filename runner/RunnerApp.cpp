@@ -4,6 +4,7 @@
 #include "ModelFile.h"
 #include "ModelRun.h"
 #include "RunReport.h"
+#include "ScopePlots.h"
 
 #include <korrin/model/kr_model.h>
 
@@ -56,12 +57,22 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
         return kExitBadModel;
     }
 
+    std::optional<ScopePlots> plots;
+    if (options.plotFolder)
+        plots.emplace(*model, *options.plotFolder);
     RunOutcome outcome;
     {
         ProgressLine progress(err, options.progressOnTerminal, description.startTime, description.stopTime);
         outcome = RunModel(*model, description, signals, [&](double t) { progress.update(t); });
     }
+    const std::vector<std::string> plotFiles =
+        plots ? plots->WritePlots(outcome.warnings) : std::vector<std::string>{};
     PrintSummary(out, description, outcome);
+    if (!plotFiles.empty()) {
+        out << "\nPlots written:\n";
+        for (const std::string& file : plotFiles)
+            out << "  " << file << "\n";
+    }
 
     if (options.csvPath) {
         std::ofstream csv(*options.csvPath, std::ios::binary);

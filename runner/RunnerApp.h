@@ -16,6 +16,7 @@ struct RunnerOptions {
     std::optional<std::string> modelPath;   // none: the embedded default model
     std::optional<std::string> library;     // overrides the model file's and the default
     std::optional<std::string> csvPath;     // where to write the logged signals
+    std::optional<std::string> plotFolder;  // where to draw the signal scopes' figures
     bool progressOnTerminal = false;        // the error stream is a terminal
 };
 

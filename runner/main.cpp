@@ -13,10 +13,12 @@ int main(int argc, char** argv)
     CLI::App app("Simulates a model file (see runner/MODEL_FORMAT.md) in the stand-in host. "
                  "Without a file it runs an embedded example model.",
                  "hx_run");
-    std::string modelPath, library, csvPath;
+    std::string modelPath, library, csvPath, plotFolder;
     app.add_option("model", modelPath, "the model file (JSON)");
     app.add_option("--library", library, "the block library to load (a shared object)");
     app.add_option("--csv", csvPath, "write the logged signals to this CSV file");
+    app.add_option("--plots", plotFolder,
+                   "draw every signal scope's figure into this folder as <model>-<block>.png and .svg");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
         options.library = library;
     if (!csvPath.empty())
         options.csvPath = csvPath;
+    if (!plotFolder.empty())
+        options.plotFolder = plotFolder;
     options.progressOnTerminal = isatty(fileno(stderr)) != 0;
     try {
         return hxrun::RunRunner(options, std::cout, std::cerr);

@@ -1,5 +1,5 @@
 # Installs, through apt-get, the build's packages that are missing on this machine.
-hx_packages=(g++ cmake make libboost-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev)
+hx_packages=(g++ cmake make libboost-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev gnuplot-nox)
 
 hx_install_deps() {
   local missing=()

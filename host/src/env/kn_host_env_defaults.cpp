@@ -36,7 +36,8 @@ void feature(int numOutputs, zxArray* outputs[], int numInputs, zxArray* inputs[
         outputs[0] = zxCreateDoubleScalar(0.0);
 }
 
-void iconLoad(int numOutputs, zxArray* outputs[], int /*numInputs*/, zxArray* /*inputs*/[])
+// Any arguments; an empty double array for each result asked for.
+void emptyResults(int numOutputs, zxArray* outputs[], int /*numInputs*/, zxArray* /*inputs*/[])
 {
     for (int i = 0; i < numOutputs; ++i)
         outputs[i] = zxCreateDoubleMatrix_730(0, 0, zxREAL);
@@ -47,5 +48,7 @@ void knInstallDefaultHostFunctions()
 {
     installUnlessPresent("hx_checkconfigsetoptimpane", checkConfiguration);
     installUnlessPresent("feature", feature);
-    installUnlessPresent("des_iconLoad", iconLoad);
+    installUnlessPresent("des_iconLoad", emptyResults);
+    installUnlessPresent("hx_scope_support", emptyResults);
+    installUnlessPresent("hx_scope", emptyResults);
 }

@@ -7,6 +7,7 @@
 //   optimisation is on;
 // - "feature" (name) → 0 for "ShowFigureWindows" (no figure windows); other names raise
 //   "Korrin:UnknownFeature";
-// - "des_iconLoad" (any arguments) → an empty double array for each result asked for.
+// - "des_iconLoad", "hx_scope_support" and "hx_scope" (any arguments) → an empty double
+//   array for each result asked for: no icons to load, no figures to check or draw.
 // A bad argument raises "Korrin:InvalidArguments".
 void knInstallDefaultHostFunctions();
