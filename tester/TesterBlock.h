@@ -14,6 +14,9 @@ public:
     // The two banners of the testers' dialog descriptions, each followed by a blank line.
     static constexpr const char* kBanner = "**** HALVEX TESTER BLOCK ****\n\n";
     static constexpr const char* kWideBanner = "***** HALVEX TESTER BLOCK *****\n\n";
+    // The description of both testers that give a value on each request, after the banner.
+    static constexpr const char* kDrawOnRequestDescription =
+        "Generate a new signal value upon request from downstream block.";
 
     using HXBlock::HXBlock;
 

@@ -34,7 +34,10 @@ void TesterEntitySinkBlock::Draw(knWindow* window, const knRect& iconRect)
     DrawTesterIcon(window, iconRect, {"entitySink.jpg", {}, {"#a"}, "IN", nullptr});
 }
 
-void TesterEntitySinkBlock::DialogCallback(int item) { EntitySinkBlock::ReactToDialog(*this, item); }
+void TesterEntitySinkBlock::DialogCallback(int item)
+{
+    EntitySinkBlock::ReactToDialog(*this, item);
+}
 
 void TesterEntitySinkBlock::CheckParams(const EvaluatedParamList&) {}
 

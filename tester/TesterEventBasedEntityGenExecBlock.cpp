@@ -53,4 +53,7 @@ EventResult TesterEventBasedEntityGenExecBlock::GenerateEntity(DesEvent* event)
     return EventResult::Empty();
 }
 
-PeekResult TesterEventBasedEntityGenExecBlock::PeekPending(int&, int) { return PeekResult::Empty(); }
+PeekResult TesterEventBasedEntityGenExecBlock::PeekPending(int&, int)
+{
+    return PeekResult::Empty();
+}

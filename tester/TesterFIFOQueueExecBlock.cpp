@@ -5,7 +5,12 @@
 #include "framework/HXBlockParams.h"
 
 namespace {
-enum Param { kCapacity = 0, kStatNumberDeparted = 2, kStatNumberInBlock = 3, kStatNumberTimedout = 4 };
+enum Param {
+    kCapacity = 0,
+    kStatNumberDeparted = 2,
+    kStatNumberInBlock = 3,
+    kStatNumberTimedout = 4,
+};
 }  // namespace
 
 TesterFIFOQueueExecBlock::TesterFIFOQueueExecBlock(HXExecContext* context,

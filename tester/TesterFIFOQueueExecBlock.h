@@ -1,14 +1,13 @@
-// Tester FIFO Queue at run time. Every arrival is stored, up to the Capacity parameter; the
-// head of the queue is offered downstream by a "HeadOfQueueChange" event at the same time,
-// scheduled by an arrival into an empty store and by every departure, so an entity never
-// leaves within its own arrival. A downstream pull takes the head at once. A departure from a
-// full queue schedules an "EntityRequest" pull upstream first. Both events have priority -1
-// and carry no entity.
+// Tester FIFO Queue at run time. Every arrival is stored, up to the Capacity parameter; the head of
+// the queue is offered downstream by a "HeadOfQueueChange" event at the same time, scheduled by an
+// arrival into an empty store and by every departure, so an entity never leaves within its own
+// arrival. A downstream pull takes the head at once. A departure from a full queue schedules an
+// "EntityRequest" pull upstream first. Both events have priority -1 and carry no entity.
 //
-// Ports: entity input "IN" (blocked while full; a delivery into a full queue is refused and
-// the sender keeps its event) and output "OUT" (a refused departure stays at the head); statistic outputs 0 "#d", 1 "#n", 2 "#to"
-// (never counts: nothing times out). Parameters: 0 Capacity, 1 EnableTOPort, 2 to 4 the
-// statistic switches.
+// Ports: entity input "IN" (blocked while full; a delivery into a full queue is refused and the
+// sender keeps its event) and output "OUT" (a refused departure stays at the head); statistic
+// outputs 0 "#d", 1 "#n", 2 "#to" (never counts: nothing times out). Parameters: 0 Capacity, 1
+// EnableTOPort, 2 to 4 the statistic switches.
 #pragma once
 
 #include "blocks/BlockStatistic.h"

@@ -58,7 +58,8 @@ KRBlock* TesterNServerBlock::Copy() const { return new TesterNServerBlock(*this)
 
 void TesterNServerBlock::Draw(knWindow* window, const knRect& iconRect)
 {
-    DrawTesterIcon(window, iconRect, {"serverN.jpg", {"t"}, {"#d", "#n", "#pe", "#to"}, "IN", "OUT"});
+    DrawTesterIcon(window, iconRect,
+                   {"serverN.jpg", {"t"}, {"#d", "#n", "#pe", "#to"}, "IN", "OUT"});
 }
 
 void TesterNServerBlock::DialogCallback(int item)

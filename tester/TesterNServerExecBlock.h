@@ -1,14 +1,14 @@
-// Tester N-Server at run time: up to N entities in service plus pending; while there are N,
-// the input is blocked. Each arrival's service time is pulled from input 0 "t" and its
+// Tester N-Server at run time: up to N entities in service plus pending; while there are N, the
+// input is blocked. Each arrival's service time is pulled from input 0 "t" and its
 // "ServiceCompletion" event, carrying the entity, gets the EventPriority parameter. A finished
 // entity that finds downstream blocked, or is refused by it, becomes pending and leaves when
-// downstream pulls (the first pending one). A completion or a departure that finds the block full schedules a pull
-// from upstream at the same time, priority -1; that event is named "ServiceCompletion" too.
+// downstream pulls (the first pending one). A completion or a departure that finds the block full
+// schedules a pull from upstream at the same time, priority -1; that event is named
+// "ServiceCompletion" too.
 //
-// Ports: entity input "IN" and output "OUT"; statistic outputs 0 "#d", 1 "#n" (in service
-// plus pending), 2 "#pe" (the number pending, a state), 3 "#to" (never counts: nothing times
-// out). Parameters: 0 NumberOfServers, 1 EventPriority, 2 EnableTOPort, 3 to 6 the statistic
-// switches.
+// Ports: entity input "IN" and output "OUT"; statistic outputs 0 "#d", 1 "#n" (in service plus
+// pending), 2 "#pe" (the number pending, a state), 3 "#to" (never counts: nothing times out).
+// Parameters: 0 NumberOfServers, 1 EventPriority, 2 EnableTOPort, 3 to 6 the statistic switches.
 #pragma once
 
 #include "blocks/BlockStatistic.h"

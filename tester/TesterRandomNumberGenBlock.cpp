@@ -51,8 +51,7 @@ HXBlockParamDefList* TesterRandomNumberGenBlock::CreateParamDefList()
 {
     auto* list = new HXBlockParamDefList(
         nullptr, 0,
-        (std::string(kWideBanner) + "Generate a new signal value upon request from downstream block.")
-            .c_str());
+        (std::string(kWideBanner) + kDrawOnRequestDescription).c_str());
     list->AddPopup("Distribution", "Distribution: ", 0, kDistributionOptions);
     list->AddEdit("Minimum", "Minimum: ", 0);
     list->AddEdit("Maximum", "Maximum: ", 0);

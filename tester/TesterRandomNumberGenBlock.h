@@ -7,7 +7,14 @@
 
 class TesterRandomNumberGenBlock : public TesterBlock {
 public:
-    enum Param { kDistribution = 0, kMinimum = 1, kMaximum = 2, kNumPoints = 3, kMean = 4, kSeed = 5 };
+    enum Param {
+        kDistribution = 0,
+        kMinimum = 1,
+        kMaximum = 2,
+        kNumPoints = 3,
+        kMean = 4,
+        kSeed = 5,
+    };
     enum Distribution { kUniform = 0, kDiscreteUniform = 1, kExponential = 2 };
 
     TesterRandomNumberGenBlock(const std::string& typeName, KRBlockContext* context);

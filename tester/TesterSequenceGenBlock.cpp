@@ -27,8 +27,7 @@ HXBlockParamDefList* TesterSequenceGenBlock::CreateParamDefList()
 {
     auto* list = new HXBlockParamDefList(
         nullptr, 0,
-        (std::string(kWideBanner) + "Generate a new signal value upon request from downstream block.")
-            .c_str());
+        (std::string(kWideBanner) + kDrawOnRequestDescription).c_str());
     list->AddEdit("VectorOutputValues", "Vector of output values: ", 0);
     return list;
 }

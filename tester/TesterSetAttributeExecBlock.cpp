@@ -66,7 +66,10 @@ bool TesterSetAttributeExecBlock::Receive(DesEvent*& event, int)
     return blocked;
 }
 
-void TesterSetAttributeExecBlock::NotifyUpstream(DesEvent*& event, int) { in_.NotifyUpstream(event); }
+void TesterSetAttributeExecBlock::NotifyUpstream(DesEvent*& event, int)
+{
+    in_.NotifyUpstream(event);
+}
 
 void TesterSetAttributeExecBlock::OnEntityRequest(DesEvent*& event, int)
 {

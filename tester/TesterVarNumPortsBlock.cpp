@@ -66,16 +66,14 @@ KRBlock* TesterVarNumPortsBlock::CreatePrototype(KRBlockContext* context)
 
 HXBlockParamDefList* TesterVarNumPortsBlock::CreateParamDefList()
 {
-    static const std::string description =
-        std::string(kWideBanner) +
-        "Test variable number of signal and entity port infrastructure. This block has a "
-        "variable number of entity input and output ports.\n\nThis block does not execute.";
-    auto* list = new HXBlockParamDefList(nullptr, 0, description.c_str());
-    for (const PortCount& count : kPortCounts) {
-        auto* definition = new HXBlockParamDef;
-        definition->InitEdit(count.name, count.prompt, 0, false, kParamItemVersion);
-        list->Add(definition);
-    }
+    auto* list = new HXBlockParamDefList(
+        nullptr, 0,
+        (std::string(kWideBanner) +
+         "Test variable number of signal and entity port infrastructure. This block has a "
+         "variable number of entity input and output ports.\n\nThis block does not execute.")
+            .c_str());
+    for (const PortCount& count : kPortCounts)
+        list->AddEdit(count.name, count.prompt, 0);
     return list;
 }
 

@@ -149,7 +149,8 @@ TEST(MultiplePortsModel, TakesLinesOnItsExtraPortsAndRefusesToExecute)
         const knsvDiagnosticItem& item = e.diagnostic().items.at(0);
         EXPECT_EQ(item.identifier, "Halvex:BlockDoesNotExecute");
         EXPECT_EQ(item.message,
-                  "This block does not execute. You can only use it in edit mode for testing only.");
+                  "This block does not execute. You can only use it in edit mode for testing "
+                  "only.");
         EXPECT_EQ(m.model.blockPaths(item), "model/Ports");
     }
 }

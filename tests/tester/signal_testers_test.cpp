@@ -105,7 +105,8 @@ TEST(TesterRandomNumber, DrawsTheCoreGeneratorsSequences)
         DialogTexts texts;
         std::shared_ptr<RNGBase> generator;
     } cases[] = {
-        {{{"Distribution", "Uniform continuous"}}, std::make_shared<RNGUniformContinuous>(12345, 0, 1)},
+        {{{"Distribution", "Uniform continuous"}},
+         std::make_shared<RNGUniformContinuous>(12345, 0, 1)},
         {{{"Distribution", "Uniform continuous"}, {"Seed", "99"}},
          std::make_shared<RNGUniformContinuous>(99, 0, 1)},
         {{{"Distribution", "Uniform discrete"}, {"Minimum", "1"}, {"Maximum", "6"},

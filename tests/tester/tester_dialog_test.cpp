@@ -144,7 +144,8 @@ TEST(TesterDialog, SwitchesShowAndEnableTheParametersTheyGovern)
     EXPECT_TRUE(get.Block().getGrPrmVisible(2));
     get.Set("AttributeMissing", "Error");
     EXPECT_FALSE(get.Block().getGrPrmVisible(2));
-    for (const auto& [type, timedOut] : {std::pair{"TesterFIFOQueue", 4}, std::pair{"TesterNServer", 6}}) {
+    for (const auto& [type, timedOut] :
+         {std::pair{"TesterFIFOQueue", 4}, std::pair{"TesterNServer", 6}}) {
         PlacedBlock placed(type, {});
         EXPECT_FALSE(placed.Block().getGrPrmEnabled(timedOut)) << type;
         placed.Set("EnableTOPort", "on");

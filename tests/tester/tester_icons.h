@@ -43,7 +43,8 @@ inline DrawnIcon DrawIcon(HXBlock& block, knRect rect = {0, 0, 40, 40})
             icon.imageFlag = op.value2 != 0;
             break;
         case knDrawOpKind::LineTo:
-            icon.strokes.push_back({op.points[0].x, op.points[0].y, op.points[1].x, op.points[1].y});
+            icon.strokes.push_back(
+                {op.points[0].x, op.points[0].y, op.points[1].x, op.points[1].y});
             if (marks < 4) {
                 if (marks++ == 0)
                     icon.steps.push_back("mark");
