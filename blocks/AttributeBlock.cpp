@@ -71,9 +71,10 @@ void AttributeBlock::AddDepartedAndValuesParamDefs(HXBlockParamDefList& list,
                                                    const char* valuesName)
 {
     list.Add(MakeStatNumberDepartedParamDef(1, kParamItemVersion));
-    list.Add(new HXBlockParamDef(kEvaluatedList, valuesName, kPrompt, 1, nullptr,
-                                 StandardParamAttributes(kEvaluatedList) | kKeepCellsAsTyped,
-                                 kParamItemVersion));
+    auto* values = new HXBlockParamDef;
+    values->InitEvaluatedList(valuesName, kPrompt, 1, false, kParamItemVersion);
+    values->AddAttributes(kKeepCellsAsTyped);
+    list.Add(values);
 }
 
 void AttributeBlock::SetSharedDefaultDialogValues()

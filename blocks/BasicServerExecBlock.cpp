@@ -2,6 +2,7 @@
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesEvent.h"
+#include "core/HeldEvent.h"
 #include "core/HXExecContext.h"
 #include "core/HXExecSubgraph.h"
 #include "core/InputFromPort.h"
@@ -71,8 +72,11 @@ EventResult BasicServerExecBlock::CompleteService(DesEvent* event)
 {
     OnLeaving();
     inService_->Remove(event);
-    if (out_.IsBlocked(event) || !Depart(event, false)) {
-        pending_->Push(event);
+    HeldEvent held(event);  // asking downstream may raise
+    const bool blocked = out_.IsBlocked(event);
+    DesEvent*& leaving = held.HandOn();
+    if (blocked || !Depart(leaving, false)) {
+        pending_->Push(leaving);
         PublishPending();
     }
     return EventResult::Empty();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/DesEvent.h"
-#include "core/DesInport.h"
 #include "core/DesOutport.h"
 #include "core/PeekResult.h"
 
@@ -20,21 +19,16 @@ bool IsChangedCopyBlocked(DesOutport& out, const DesEvent& event, Change change)
     return out.IsBlocked(asked);
 }
 
-// A peek from downstream: upstream's answer, its event replaced by a changed copy that the
-// block keeps in peeked until its next peek; a rewind passes on, other modes get nothing.
+// Upstream's answer to a peek with its event replaced by a changed copy, which the block keeps
+// in shown until its next peek.
 template <class Change>
-PeekResult PeekChangedCopy(DesInport& in, int mode, std::unique_ptr<DesEvent>& peeked,
+PeekResult ShowChangedCopy(const PeekResult& peeked, std::unique_ptr<DesEvent>& shown,
                            Change change)
 {
-    peeked.reset();
-    if (mode == kPeekRewind)
-        return in.PeekPeers(mode);
-    if (mode != kPeekFirst && mode != kPeekNext)
-        return PeekResult::Empty();
-    const PeekResult upstream = in.PeekPeers(mode);
-    if (upstream.event == nullptr)
-        return upstream;
-    peeked.reset(upstream.event->CloneWithEntity());
-    change(peeked->GetEntity());
-    return {peeked.get(), upstream.more};
+    shown.reset();
+    if (peeked.event == nullptr)
+        return peeked;
+    shown.reset(peeked.event->CloneWithEntity());
+    change(shown->GetEntity());
+    return {shown.get(), peeked.more};
 }

@@ -1,11 +1,9 @@
 #include "blocks/GetAttributeExecBlock.h"
 
-#include "blocks/AttributeBlock.h"
 #include "blocks/GetAttributeBlock.h"
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesEvent.h"
-#include "core/HeldEvent.h"
 #include "core/InputFromAttribute.h"
 #include "core/OutputToPort.h"
 #include "framework/HXBlockParams.h"
@@ -17,20 +15,9 @@ using Param = GetAttributeBlock::Param;
 GetAttributeExecBlock::GetAttributeExecBlock(HXExecContext* context,
                                              boost::shared_ptr<HXBlockParams> params,
                                              KRExecBlock* hostExecBlock)
-    : HXExecBlock(context, std::move(params), hostExecBlock)
+    : PassThroughExecBlock(context, std::move(params), hostExecBlock, "entIn", "entOut",
+                           Notices::kForward)
 {
-    AddEntityInport(in_, 0, &GetAttributeExecBlock::IsBlocked, &GetAttributeExecBlock::Receive,
-                    "entIn");
-    AddEntityOutport(out_, 0, &GetAttributeExecBlock::NotifyUpstream,
-                     &GetAttributeExecBlock::OnEntityRequest, &GetAttributeExecBlock::PeekPending,
-                     "entOut");
-}
-
-void GetAttributeExecBlock::ConnectPorts()
-{
-    HXExecBlock::ConnectPorts();
-    ConnectEntityInport(in_, 0);
-    ConnectEntityOutport(out_, 0);
 }
 
 void GetAttributeExecBlock::CreatePolicies(KRBlock*)
@@ -40,7 +27,7 @@ void GetAttributeExecBlock::CreatePolicies(KRBlock*)
     SplitEnumNameList(params.GetString(Param::kAttributeMissing), kMissingAttributeOptions,
                       missingModes_);
     SplitEnumNameList(params.GetString(Param::kAttributeTreatAsVector),
-                      AttributeBlock::TreatAsVectorOptions(), treatAsVector_);
+                      GetAttributeBlock::TreatAsVectorOptions(), treatAsVector_);
     SplitEnumNameList(params.GetString(Param::kAttributeSendTiming),
                       GetAttributeBlock::SendTimingOptions(), sendTimings_);
     const std::vector<DesData> defaults =
@@ -58,23 +45,16 @@ void GetAttributeExecBlock::CreatePolicies(KRBlock*)
     departed_.Create(*this, 0, new Counter, params.GetInt(Param::kStatNumberDeparted));
 }
 
-bool GetAttributeExecBlock::IsBlocked(DesEvent*& event, int) { return out_.IsBlocked(event); }
-
-bool GetAttributeExecBlock::Receive(DesEvent*& event, int)
+void GetAttributeExecBlock::BeforeDelivery(DesEvent& event)
 {
-    HeldEvent held(event);
-    const DesEntity& entity = *event->GetEntity();
+    const DesEntity& entity = *event.GetEntity();
     for (std::size_t k = 0; k < readers_.size(); ++k)
         outputs_[k]->SetState(readers_[k]->ReadFromEntity(entity).FirstOrNaN());
-    const bool blocked = out_.Deliver(held.HandOn());
+}
+
+void GetAttributeExecBlock::AfterDelivery()
+{
     for (const auto& output : outputs_)
         output->Publish();
     departed_.Increment();
-    return blocked;
 }
-
-void GetAttributeExecBlock::OnEntityRequest(DesEvent*& event, int) { in_.RequestFromPeers(event); }
-
-void GetAttributeExecBlock::NotifyUpstream(DesEvent*& event, int) { in_.NotifyUpstream(event); }
-
-PeekResult GetAttributeExecBlock::PeekPending(int& mode, int) { return in_.PeekPeers(mode); }

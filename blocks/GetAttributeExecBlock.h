@@ -1,14 +1,11 @@
-// The Get Attribute block at run time: every entity passes from "entIn" to "entOut" within
-// the event that brings it; before it leaves, each named attribute is read by its
-// missing-attribute mode, and after it has left, output k + 1 shows element 0 of attribute k
-// and "#d" counts the departure. The block holds no entity and schedules no event.
+// The Get Attribute block at run time: a pass-through from "entIn" to "entOut". Before an
+// entity leaves, each named attribute is read by its missing-attribute mode; once it has
+// left, within the same event, output k + 1 shows element 0 of attribute k and "#d" counts
+// the departure. Pulls, peeks and notices reach upstream unchanged. Schedules no events.
 #pragma once
 
 #include "blocks/BlockStatistic.h"
-
-#include "core/DesInport.h"
-#include "core/DesOutport.h"
-#include "core/HXExecBlock.h"
+#include "blocks/PassThroughExecBlock.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -18,21 +15,17 @@
 class InputFromAttribute;
 class OutputControlPolicy;
 
-class GetAttributeExecBlock : public HXExecBlock {
+class GetAttributeExecBlock : public PassThroughExecBlock {
 public:
     GetAttributeExecBlock(HXExecContext* context, boost::shared_ptr<HXBlockParams> params,
                           KRExecBlock* hostExecBlock);
 
-    void ConnectPorts() override;
     void CreatePolicies(KRBlock* hostBlock) override;
 
 private:
-    bool IsBlocked(DesEvent*& event, int port);
-    // A read in mode "Error" that ends the run deletes the event with its entity.
-    bool Receive(DesEvent*& event, int port);
-    void OnEntityRequest(DesEvent*& event, int port);
-    void NotifyUpstream(DesEvent*& event, int port);
-    PeekResult PeekPending(int& mode, int port);
+    // A read in mode "Error" ends the run.
+    void BeforeDelivery(DesEvent& event) override;
+    void AfterDelivery() override;
 
     std::vector<std::string> names_;
     std::vector<unsigned int> missingModes_;
@@ -41,6 +34,4 @@ private:
     std::vector<boost::shared_ptr<InputFromAttribute>> readers_;  // one per name
     std::vector<boost::shared_ptr<OutputControlPolicy>> outputs_;  // output k + 1 per name
     BlockStatistic departed_;  // "#d"
-    DesInport in_;             // "entIn"
-    DesOutport out_;           // "entOut"
 };

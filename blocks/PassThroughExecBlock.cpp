@@ -26,18 +26,16 @@ void PassThroughExecBlock::ConnectPorts()
 
 bool PassThroughExecBlock::IsBlocked(DesEvent*& event, int)
 {
-    return !IsPassing() || out_.IsBlocked(event);
+    return !IsPassing() || IsBlockedDownstream(event);
 }
 
 // An entity delivered without asking passes whatever IsPassing says: the sender decided.
-// BeforeDelivery may end the run: the hold then deletes the event the sender handed over.
 bool PassThroughExecBlock::Receive(DesEvent*& event, int)
 {
     HeldEvent held(event);
     BeforeDelivery(*event);
-    DesEvent*& delivered = held.HandOn();
-    const bool blocked = out_.Deliver(delivered);
-    if (delivered != nullptr)
+    const bool blocked = out_.Deliver(held.HandOn());
+    if (event != nullptr)
         return true;
     AfterDelivery();
     return blocked;
@@ -56,7 +54,7 @@ void PassThroughExecBlock::NotifyUpstream(DesEvent*& event, int)
 
 PeekResult PassThroughExecBlock::PeekPending(int& mode, int)
 {
-    return ForwardsPulls() ? in_.PeekPeers(mode) : PeekResult::Empty();
+    return ForwardsPulls() ? ShowPeeked(in_.PeekPeers(mode)) : PeekResult::Empty();
 }
 
 bool PassThroughExecBlock::PullFirstAccepted()

@@ -31,10 +31,16 @@ protected:
     // Hooks. Upstream's questions, downstream's pulls and peeks pass only while IsPassing.
     virtual bool IsPassing() const { return true; }
     virtual bool ForwardsPulls() const { return IsPassing(); }
-    // Around each delivery: before it, with the arriving event (a run-time error there
-    // deletes the event); after it, only when downstream took the entity.
+    // Around each delivery: before it, with the arriving event; after it, only when
+    // downstream took the entity. BeforeDelivery may raise (a run-time error): the arriving
+    // event is then deleted with its entity.
     virtual void BeforeDelivery(DesEvent& /*event*/) {}
     virtual void AfterDelivery() {}
+    // What downstream is shown of an entity it is asked about, and of upstream's pending one
+    // it peeks at (every peek while passing, found or not). A block that changes entities on
+    // their way shows them as they would leave; the defaults show the entity itself.
+    virtual bool IsBlockedDownstream(DesEvent*& event) { return out_.IsBlocked(event); }
+    virtual PeekResult ShowPeeked(const PeekResult& peeked) { return peeked; }
 
     // The walk both gates make: peeks at upstream's pending entities in order until one is
     // found that downstream accepts, then pulls once. False when none was found; the walk

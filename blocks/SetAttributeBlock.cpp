@@ -40,10 +40,7 @@ HXBlockParamDefList* SetAttributeBlock::CreateParamDefList()
     for (const char* name : {"AttributeName", "AttributeFrom", "AttributeValue",
                              "AttributeTreatAsVector"})
         AddListParamDef(*list, name);
-    auto* create = new HXBlockParamDef;
-    create->InitCheckbox("AttributeCreate", "Dialog prompt assigned by VDX", 0, false,
-                         kParamItemVersion);
-    list->Add(create);
+    list->AddCheckbox("AttributeCreate", "Dialog prompt assigned by VDX", 0);
     AddDepartedAndValuesParamDefs(*list, "EvaluatedAttributeValue");
     return list;
 }

@@ -5,7 +5,6 @@
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesEvent.h"
-#include "core/HeldEvent.h"
 #include "core/InputFromPort.h"
 #include "core/InputFromValue.h"
 #include "core/OutputToAttribute.h"
@@ -17,20 +16,9 @@ using Param = SetAttributeBlock::Param;
 SetAttributeExecBlock::SetAttributeExecBlock(HXExecContext* context,
                                              boost::shared_ptr<HXBlockParams> params,
                                              KRExecBlock* hostExecBlock)
-    : HXExecBlock(context, std::move(params), hostExecBlock)
+    : PassThroughExecBlock(context, std::move(params), hostExecBlock, "entIn", "entOut",
+                           Notices::kForward)
 {
-    AddEntityInport(in_, 0, &SetAttributeExecBlock::IsBlocked, &SetAttributeExecBlock::Receive,
-                    "entIn");
-    AddEntityOutport(out_, 0, &SetAttributeExecBlock::NotifyUpstream,
-                     &SetAttributeExecBlock::OnEntityRequest, &SetAttributeExecBlock::PeekPending,
-                     "entOut");
-}
-
-void SetAttributeExecBlock::ConnectPorts()
-{
-    HXExecBlock::ConnectPorts();
-    ConnectEntityInport(in_, 0);
-    ConnectEntityOutport(out_, 0);
 }
 
 void SetAttributeExecBlock::CreatePolicies(KRBlock*)
@@ -64,27 +52,21 @@ void SetAttributeExecBlock::ApplyAttributes(DesEntity* entity, bool hold)
         writers_[k]->Write(entity, DesData(values_[k]->GetValue(!hold)));
 }
 
-bool SetAttributeExecBlock::IsBlocked(DesEvent*& event, int)
+void SetAttributeExecBlock::BeforeDelivery(DesEvent& event)
 {
-    return IsChangedCopyBlocked(out_, *event,
+    ApplyAttributes(event.GetEntity(), false);
+}
+
+void SetAttributeExecBlock::AfterDelivery() { departed_.Increment(); }
+
+bool SetAttributeExecBlock::IsBlockedDownstream(DesEvent*& event)
+{
+    return IsChangedCopyBlocked(Out(), *event,
                                 [this](DesEntity* entity) { ApplyAttributes(entity, true); });
 }
 
-bool SetAttributeExecBlock::Receive(DesEvent*& event, int)
+PeekResult SetAttributeExecBlock::ShowPeeked(const PeekResult& peeked)
 {
-    HeldEvent held(event);
-    ApplyAttributes(event->GetEntity(), false);
-    const bool blocked = out_.Deliver(held.HandOn());
-    departed_.Increment();
-    return blocked;
-}
-
-void SetAttributeExecBlock::OnEntityRequest(DesEvent*& event, int) { in_.RequestFromPeers(event); }
-
-void SetAttributeExecBlock::NotifyUpstream(DesEvent*& event, int) { in_.NotifyUpstream(event); }
-
-PeekResult SetAttributeExecBlock::PeekPending(int& mode, int)
-{
-    return PeekChangedCopy(in_, mode, peeked_,
+    return ShowChangedCopy(peeked, peeked_,
                            [this](DesEntity* entity) { ApplyAttributes(entity, true); });
 }

@@ -5,6 +5,7 @@
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesEvent.h"
+#include "core/HeldEvent.h"
 #include "core/HXExecContext.h"
 #include "core/HXExecSubgraph.h"
 #include "core/InputFromPort.h"
@@ -96,17 +97,20 @@ EventResult TimeBasedEntityGenExecBlock::GenerateEntity(DesEvent* event)
 {
     if (event == restartEvent_)
         restartEvent_ = nullptr;  // it has left the calendar
+    pending_->Remove(event);  // a delayed restart's event is stored too
+    HeldEvent held(event);    // making the entity and asking downstream may raise
     if (event->GetEntity() == nullptr)
         event->SetEntity(NewBlankEntity());
-    if (out_.IsBlocked(event)) {
-        (this->*blockedResponse_)(event);
+    const bool blocked = out_.IsBlocked(event);
+    DesEvent*& leaving = held.HandOn();
+    if (blocked) {
+        (this->*blockedResponse_)(leaving);
         return EventResult::Empty();
     }
-    pending_->Remove(event);  // a delayed restart's event is stored too
-    out_.Deliver(event);
-    if (event != nullptr) {
+    out_.Deliver(leaving);
+    if (leaving != nullptr) {
         // Refused after all: as when blocked.
-        (this->*blockedResponse_)(event);
+        (this->*blockedResponse_)(leaving);
         return EventResult::Empty();
     }
     departed_.Increment();
@@ -117,8 +121,7 @@ EventResult TimeBasedEntityGenExecBlock::GenerateEntity(DesEvent* event)
     return EventResult::Empty();
 }
 
-// A push into the full store stores nothing: that is a delayed restart's event, already there,
-// finding the output blocked again.
+// The store is empty here: a delayed restart's event left it when it ran.
 void TimeBasedEntityGenExecBlock::HoldPendingEntity(DesEvent* event)
 {
     pending_->Push(event);

@@ -4,6 +4,7 @@
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesEvent.h"
+#include "core/HeldEvent.h"
 #include "core/HXExecContext.h"
 #include "core/ReactiveInportPolicy.h"
 #include "core/SignalExecutionPolicy.h"
@@ -39,15 +40,18 @@ void TesterEventBasedEntityGenExecBlock::CreatePolicies(KRBlock*)
 
 EventResult TesterEventBasedEntityGenExecBlock::GenerateEntity(DesEvent* event)
 {
+    HeldEvent held(event);  // making the entity and asking downstream may raise
     event->SetEntity(NewBlankEntity());
-    if (!out_.IsBlocked(event)) {
-        out_.Deliver(event);
-        if (event == nullptr) {
+    const bool blocked = out_.IsBlocked(event);
+    DesEvent*& leaving = held.HandOn();
+    if (!blocked) {
+        out_.Deliver(leaving);
+        if (leaving == nullptr) {
             departed_.Increment();
             return EventResult::Empty();
         }
     }
-    delete event;
+    delete leaving;
     GetExecContext()->ReportRuntimeError(this, "HalvexDDv2:BlockError",
                                          "OUT port blocking not allowed");
     return EventResult::Empty();

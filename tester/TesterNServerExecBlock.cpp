@@ -2,6 +2,7 @@
 
 #include "core/ControlAlgorithm.h"
 #include "core/DesEvent.h"
+#include "core/HeldEvent.h"
 #include "core/HXExecContext.h"
 #include "core/HXExecSubgraph.h"
 #include "core/InputFromPort.h"
@@ -102,8 +103,11 @@ EventResult TesterNServerExecBlock::CompleteService(DesEvent* event)
 {
     PullIfFull();
     inService_->Remove(event);
-    if (out_.IsBlocked(event) || !Depart(event)) {
-        pending_->Push(event);
+    HeldEvent held(event);  // asking downstream may raise
+    const bool blocked = out_.IsBlocked(event);
+    DesEvent*& leaving = held.HandOn();
+    if (blocked || !Depart(leaving)) {
+        pending_->Push(leaving);
         PublishPending();
     }
     return EventResult::Empty();

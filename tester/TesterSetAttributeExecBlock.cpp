@@ -6,7 +6,6 @@
 #include "core/DesData.h"
 #include "core/DesEvent.h"
 #include "core/HXExecContext.h"
-#include "core/HeldEvent.h"
 #include "core/InputFromPort.h"
 #include "core/OutputToAttribute.h"
 #include "framework/HXBlockParams.h"
@@ -18,23 +17,12 @@ enum Param { kAttributeName = 0, kStatNumberDeparted = 1 };
 TesterSetAttributeExecBlock::TesterSetAttributeExecBlock(HXExecContext* context,
                                                          boost::shared_ptr<HXBlockParams> params,
                                                          KRExecBlock* hostExecBlock)
-    : HXExecBlock(context, std::move(params), hostExecBlock)
+    : PassThroughExecBlock(context, std::move(params), hostExecBlock, "entIn", "entOut",
+                           Notices::kForward)
 {
-    AddEntityInport(in_, 0, &TesterSetAttributeExecBlock::IsBlocked,
-                    &TesterSetAttributeExecBlock::Receive, "entIn");
-    AddEntityOutport(out_, 0, &TesterSetAttributeExecBlock::NotifyUpstream,
-                     &TesterSetAttributeExecBlock::OnEntityRequest,
-                     &TesterSetAttributeExecBlock::PeekPending, "entOut");
 }
 
 TesterSetAttributeExecBlock::~TesterSetAttributeExecBlock() = default;
-
-void TesterSetAttributeExecBlock::ConnectPorts()
-{
-    HXExecBlock::ConnectPorts();
-    ConnectEntityInport(in_, 0);
-    ConnectEntityOutport(out_, 0);
-}
 
 void TesterSetAttributeExecBlock::CreatePolicies(KRBlock*)
 {
@@ -49,35 +37,21 @@ void TesterSetAttributeExecBlock::WriteValue(DesEntity* entity, bool release)
     writer_->Write(entity, DesData(value_->GetValue(release)));
 }
 
-bool TesterSetAttributeExecBlock::IsBlocked(DesEvent*& event, int)
+void TesterSetAttributeExecBlock::BeforeDelivery(DesEvent& event)
 {
-    return IsChangedCopyBlocked(out_, *event,
+    WriteValue(event.GetEntity(), true);
+}
+
+void TesterSetAttributeExecBlock::AfterDelivery() { departed_.Increment(); }
+
+bool TesterSetAttributeExecBlock::IsBlockedDownstream(DesEvent*& event)
+{
+    return IsChangedCopyBlocked(Out(), *event,
                                 [this](DesEntity* entity) { WriteValue(entity, false); });
 }
 
-bool TesterSetAttributeExecBlock::Receive(DesEvent*& event, int)
+PeekResult TesterSetAttributeExecBlock::ShowPeeked(const PeekResult& peeked)
 {
-    HeldEvent held(event);
-    WriteValue(event->GetEntity(), true);
-    DesEvent*& delivered = held.HandOn();
-    const bool blocked = out_.Deliver(delivered);
-    if (delivered == nullptr)
-        departed_.Increment();
-    return blocked;
-}
-
-void TesterSetAttributeExecBlock::NotifyUpstream(DesEvent*& event, int)
-{
-    in_.NotifyUpstream(event);
-}
-
-void TesterSetAttributeExecBlock::OnEntityRequest(DesEvent*& event, int)
-{
-    in_.RequestFromPeers(event);
-}
-
-PeekResult TesterSetAttributeExecBlock::PeekPending(int& mode, int)
-{
-    return PeekChangedCopy(in_, mode, peeked_,
+    return ShowChangedCopy(peeked, peeked_,
                            [this](DesEntity* entity) { WriteValue(entity, false); });
 }

@@ -2,10 +2,15 @@
 // values' text, the ports an evaluated dialog shows and the labels the icons draw.
 #include "library_models.h"
 
+#include "blocks/GetAttributeBlock.h"
+#include "blocks/SetAttributeBlock.h"
+#include "framework/HXBlockParamDefList.h"
+
 #include <korrin/block/kn_draw.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +51,33 @@ std::string Names(int count)
     for (int k = 1; k <= count; ++k)
         list += "a" + std::to_string(k) + "|";
     return list;
+}
+
+// "name kind tab" of each parameter, in dialog order; the evaluated values also carry the
+// host bit that keeps their cells as typed.
+TEST(AttributeDialog, DefinitionsInDialogOrder)
+{
+    const auto definitionsOf = [](HXBlockParamDefList* made) {
+        std::unique_ptr<HXBlockParamDefList> list(made);
+        std::vector<std::string> seen;
+        for (int i = 0; i < list->GetCount(); ++i)
+            seen.push_back((*list)[i].GetName() + " " + std::to_string((*list)[i].GetKind()) +
+                           " " + std::to_string((*list)[i].GetTabIndex()));
+        EXPECT_EQ((*list)[6].GetAttributes(),
+                  StandardParamAttributes(kEvaluatedList) | 0x8000);
+        EXPECT_EQ(list->GetTabCount(), 2);
+        return seen;
+    };
+    EXPECT_EQ(definitionsOf(GetAttributeBlock::CreateParamDefList()),
+              (std::vector<std::string>{"AttributeName 3 0", "AttributeMissing 3 0",
+                                        "AttributeDefaultValue 3 0", "AttributeTreatAsVector 3 0",
+                                        "AttributeSendTiming 3 0", "StatNumberDeparted 1 1",
+                                        "EvaluatedDefaultAttributeValue 4 1"}));
+    EXPECT_EQ(definitionsOf(SetAttributeBlock::CreateParamDefList()),
+              (std::vector<std::string>{"AttributeName 3 0", "AttributeFrom 3 0",
+                                        "AttributeValue 3 0", "AttributeTreatAsVector 3 0",
+                                        "AttributeCreate 0 0", "StatNumberDeparted 1 1",
+                                        "EvaluatedAttributeValue 4 1"}));
 }
 
 TEST(AttributeDialog, DefaultsAsTheDialogShowsThem)

@@ -52,64 +52,6 @@ boost::shared_ptr<HXBlockParams> GetParams(std::string names, std::string modes,
         std::move(defaults)));
 }
 
-// A downstream end that records attribute "A" of every entity it is asked about, peeks at
-// or receives; it answers blocked while closed and pulls when opened.
-class AttributeProbe : public HXExecBlock {
-public:
-    explicit AttributeProbe(HXExecContext* context) : HXExecBlock(context, {}, nullptr)
-    {
-        pull_.Set(this, &AttributeProbe::Pull, "EntityRequest");
-        AddEntityInport(in_, 0, &AttributeProbe::IsBlocked, &AttributeProbe::Receive, "IN");
-    }
-    void ConnectPorts() override { ConnectEntityInport(in_, 0); }
-
-    void Open()
-    {
-        open_ = true;
-        ScheduleEventNow(-1, &pull_, nullptr);
-    }
-    void Close() { open_ = false; }
-    // A of what upstream would send first, of what it would send next; -1 for nothing.
-    std::vector<double> PeekTwice()
-    {
-        std::vector<double> seen;
-        for (int mode : {kPeekFirst, kPeekNext}) {
-            const PeekResult result = in_.PeekPeers(mode);
-            seen.push_back(result.event ? A(*result.event) : -1.0);
-        }
-        return seen;
-    }
-
-    std::vector<double> asked;     // A of each entity asked about
-    std::vector<double> received;  // A of each entity received
-
-private:
-    static double A(const DesEvent& event) { return event.GetEntity()->GetAttributeValue("A"); }
-    bool IsBlocked(DesEvent*& event, int)
-    {
-        asked.push_back(A(*event));
-        return !open_;
-    }
-    bool Receive(DesEvent*& event, int)
-    {
-        received.push_back(A(*event));
-        delete event;
-        event = nullptr;
-        return !open_;
-    }
-    EventResult Pull(DesEvent* event)
-    {
-        delete event;
-        DesEvent* none = nullptr;
-        in_.RequestFromPeers(none);
-        return EventResult::Empty();
-    }
-
-    EventCallback pull_;
-    DesInport in_;
-    bool open_ = true;
-};
-
 class AttributePassTest : public testing::Test {
 protected:
     // A generator of period 1 into Set Attribute, A pulled from a source of 10, 20, 30 ...,
@@ -120,6 +62,29 @@ protected:
         model.SignalLine(source, set);
     }
     void Into(HXExecBlock& downstream) { model.Link(set, downstream); }
+    // A downstream end that records A of every entity it is asked about and receives.
+    GateSinkBlock& Probe()
+    {
+        auto& probe = model.AddTestBlock<GateSinkBlock>();
+        probe.onAsked = [this](const DesEvent& event) { asked.push_back(A(event)); };
+        probe.onArrival = [this](const DesEvent& event) { received.push_back(A(event)); };
+        Into(probe);
+        return probe;
+    }
+    static double A(const DesEvent& event) { return event.GetEntity()->GetAttributeValue("A"); }
+    // A of what upstream of probe would send first, of what it would send next; -1 for none.
+    static std::vector<double> PeekTwice(GateSinkBlock& probe)
+    {
+        std::vector<double> seen;
+        for (int mode : {kPeekFirst, kPeekNext}) {
+            const PeekResult result = probe.In().PeekPeers(mode);
+            seen.push_back(result.event ? A(*result.event) : -1.0);
+        }
+        return seen;
+    }
+
+    std::vector<double> asked;     // A of each entity the probe was asked about
+    std::vector<double> received;  // A of each entity the probe received
 
     BlockModel model;
     TimeBasedEntityGenExecBlock& generator = model.Add<TimeBasedEntityGenExecBlock>(GeneratorDefaults());
@@ -132,12 +97,11 @@ protected:
 // value and releases it, so every entity carries the value downstream judged.
 TEST_F(AttributePassTest, TheAvailabilityTestAndTheArrivalSeeOneValuePerEntity)
 {
-    auto& probe = model.AddTestBlock<AttributeProbe>();
-    Into(probe);
+    Probe();
     model.Begin();
     model.RunUntil(2);
-    EXPECT_EQ(probe.asked, (std::vector<double>{10, 20, 30}));
-    EXPECT_EQ(probe.received, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(asked, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(received, (std::vector<double>{10, 20, 30}));
     EXPECT_EQ(source.Pulls(), 3);
     EXPECT_EQ(model.Stat(set, 0), 3.0);  // "#d"
 }
@@ -147,18 +111,17 @@ TEST_F(AttributePassTest, TheAvailabilityTestAndTheArrivalSeeOneValuePerEntity)
 // at 2 with the value 10 it was judged by; the next entity pulls 20.
 TEST_F(AttributePassTest, AHeldEntityKeepsTheValueItWasJudgedBy)
 {
-    auto& probe = model.AddTestBlock<AttributeProbe>();
-    Into(probe);
+    GateSinkBlock& probe = Probe();
     probe.Close();
     model.Begin();
     model.RunUntil(1);
-    EXPECT_EQ(probe.PeekTwice(), (std::vector<double>{10, -1}));
-    EXPECT_EQ(probe.PeekTwice(), (std::vector<double>{10, -1}));
+    EXPECT_EQ(PeekTwice(probe), (std::vector<double>{10, -1}));
+    EXPECT_EQ(PeekTwice(probe), (std::vector<double>{10, -1}));
     EXPECT_EQ(source.Pulls(), 1);
     model.At(2, [&] { probe.Open(); });
     model.RunUntil(3);
-    EXPECT_EQ(probe.asked, (std::vector<double>{10, 20}));
-    EXPECT_EQ(probe.received, (std::vector<double>{10, 20}));
+    EXPECT_EQ(asked, (std::vector<double>{10, 20}));
+    EXPECT_EQ(received, (std::vector<double>{10, 20}));
 }
 
 // Get Attribute after Set Attribute: B and A in that order on outputs 1 and 2 after each

@@ -161,16 +161,22 @@ public:
     void Close() { open_ = false; }
     DesInport& In() { return in_; }
     const std::vector<double>& Arrivals() const { return arrivals_; }
-    // Called with every arriving event before it is deleted, e.g. to read its entity.
+    // Each sees every event it is asked about, or that arrives, before the answer.
+    std::function<void(const DesEvent&)> onAsked;
     std::function<void(const DesEvent&)> onArrival;
 
 private:
-    bool IsBlocked(DesEvent*&, int) { return !open_; }
+    bool IsBlocked(DesEvent*& event, int)
+    {
+        if (onAsked)
+            onAsked(*event);
+        return !open_;
+    }
     bool Receive(DesEvent*& event, int)
     {
-        arrivals_.push_back(GetSubgraph()->GetCurrentTime());
         if (onArrival)
             onArrival(*event);
+        arrivals_.push_back(GetSubgraph()->GetCurrentTime());
         delete event;
         event = nullptr;
         return !open_;

@@ -70,8 +70,8 @@ private:
     HXBlock& block_;
 };
 
-// A whole model of library and host blocks; signals leave the subgraph through gateways into
-// signal loggers.
+// A whole model of library and host blocks, built, compiled, linked and run by the stand-in
+// host; statistics leave the subgraph through gateways into signal loggers.
 class HostModel {
 public:
     HostModel() : model(LibraryPrototypes()) {}

@@ -2,6 +2,8 @@
 // calculation.
 #include "RunnerApp.h"
 
+#include "core/RandomNumberGenerator.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +113,22 @@ TEST(ExampleModels, PulseDrivenGeneratorMatchesTheHandTable)
         EXPECT_EQ(ValueAt(signals.at("arrived"), row.time), row.arrived);
     }
     EXPECT_EQ(Printed(out, "in queue"), 2);
+}
+
+// One entity a second: A is at each generation the next number of the seed's uniform
+// sequence on [0, 10), one draw per entity; B its dialog value 42.
+TEST(ExampleModels, AttributesCarryTheRandomSequenceAndTheDialogValue)
+{
+    std::string out;
+    const Signals signals = RunExample("attributes", out);
+    RNGUniformContinuous draws(2024, 0, 10);
+    draws.Reset();
+    for (int t = 0; t <= 10; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(ValueAt(signals.at("A"), t), draws.Draw());
+        EXPECT_EQ(ValueAt(signals.at("B"), t), 42.0);
+        EXPECT_EQ(ValueAt(signals.at("departed"), t), t + 1.0);
+    }
 }
 
 }  // namespace
