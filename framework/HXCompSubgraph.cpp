@@ -8,6 +8,8 @@
 #include "framework/HXGatewayBlock.h"
 #include "framework/HostFunctionCall.h"
 
+#include "codegen/GeneratableSubgraph.h"
+#include "codegen/SubgraphSerializer.h"
 #include "core/CreateExecBlockByType.h"
 #include "core/HXExecBlock.h"
 #include "core/HXExecSubgraph.h"
@@ -49,6 +51,32 @@ std::unique_ptr<HXExecBlock> RequireExecBlock(const KRBlock& block, HXExecBlock*
         RaiseBlockError(block, "Block '" + block.getFullPath() + "' made no exec block.");
     return std::unique_ptr<HXExecBlock>(made);
 }
+
+// The members' injectors, registered afresh (a failed generation may have left some) and
+// deleted on every way out.
+class RegisteredParamInjectors {
+public:
+    explicit RegisteredParamInjectors(const std::vector<KRBlock*>& members)
+    {
+        for (KRBlock* block : members)
+            if (auto* member = dynamic_cast<HXBlock*>(block))
+                members_.push_back(member);
+        for (HXBlock* member : members_) {
+            member->DeleteParamInjectors();
+            member->RegisterParamInjectors();
+        }
+    }
+    RegisteredParamInjectors(const RegisteredParamInjectors&) = delete;
+    RegisteredParamInjectors& operator=(const RegisteredParamInjectors&) = delete;
+    ~RegisteredParamInjectors()
+    {
+        for (HXBlock* member : members_)
+            member->DeleteParamInjectors();
+    }
+
+private:
+    std::vector<HXBlock*> members_;  // not owned
+};
 
 // Every compile subgraph alive, in creation order; compile time is single-threaded.
 std::vector<const HXCompSubgraph*>& LiveSubgraphs()
@@ -212,4 +240,12 @@ void HXCompSubgraph::CreateHostBlockExecBlock(HXExecSubgraph& subgraph, KRBlock*
     execBlock->SetSubgraph(&subgraph);
     execBlock->SetDiscreteWrapper(subgraph.FindDiscreteWrapper(block));
     subgraph.AddExecBlock(block, std::move(execBlock));
+}
+
+void HXCompSubgraph::GenerateCode(const std::string& name) const
+{
+    CheckGeneratable(*this);
+    RegisteredParamInjectors injectors(getMemberBlocks());
+    SubgraphSerializer serializer;
+    serializer.Serialize(*this, name);
 }
