@@ -1,5 +1,7 @@
 #include "blocks/AttributeBlock.h"
 
+#include "blocks/AttributeSignalPorts.h"
+
 #include "blocks/EntityBlockForm.h"
 
 #include "core/DesData.h"
@@ -146,32 +148,22 @@ void AttributeBlock::CheckValuesHaveElements(const AttributeLists& lists,
 
 void AttributeBlock::SetDynamicInputPort(int logicalIndex)
 {
-    const int port = getGrInpPortIdxFromLogicalInpPortIdx(logicalIndex);
-    if (port < 0)
-        return;
-    setPreCompInputPortDims(port, KrDims::DYN_DIMS);
-    setPreCompInputPortComplexSignal(port, -1);
+    ::SetDynamicInputPort(*this, logicalIndex);
 }
 
 void AttributeBlock::SetDynamicOutputPort(int logicalIndex)
 {
-    const int port = getGrOutPortIdxFromLogicalOutPortIdx(logicalIndex);
-    if (port < 0)
-        return;
-    setPreCompOutputPortDims(port, KrDims::DYN_DIMS);
-    setPreCompOutputPortComplexSignal(port, -1);
+    ::SetDynamicOutputPort(*this, logicalIndex);
 }
 
 void AttributeBlock::AddBoundaryInput(HXCompSubgraph* subgraph, int logicalIndex) const
 {
-    if (knPort_tag* port = getGrInputPort(getGrInpPortIdxFromLogicalInpPortIdx(logicalIndex)))
-        subgraph->AddBoundaryPort(port);
+    ::AddBoundaryInput(*this, subgraph, logicalIndex);
 }
 
 void AttributeBlock::AddBoundaryOutput(HXCompSubgraph* subgraph, int logicalIndex) const
 {
-    if (knPort_tag* port = getGrOutputPort(getGrOutPortIdxFromLogicalOutPortIdx(logicalIndex)))
-        subgraph->AddBoundaryPort(port);
+    ::AddBoundaryOutput(*this, subgraph, logicalIndex);
 }
 
 void AttributeBlock::DrawAttributeIcon(knWindow* window, const knRect& iconRect,

@@ -62,13 +62,8 @@ bool BasicServerExecBlock::IsBlocked(DesEvent*&, int) { return !HasRoom(); }
 // Upstream blocks ask IsBlocked first, so there is no room test here.
 bool BasicServerExecBlock::Receive(DesEvent*& event, int)
 {
-    DesEntity* entity = event->GetEntity();
-    StartArrivalTimer(*this, *event);
-    event->SetEntity(nullptr);
-    delete event;
-    event = nullptr;
     const double serviceTime = serviceTime_->GetValue(true);
-    inService_->Push(ScheduleEventAt(Now() + serviceTime, priority_, &completion_, entity));
+    inService_->Push(StartService(*this, event, serviceTime, priority_, &completion_));
     numberInBlock_.Increment();
     return false;
 }
@@ -99,25 +94,9 @@ void BasicServerExecBlock::OnEntityRequest(DesEvent*&, int)
         pending_->Insert(place, event);  // refused: pending at its place again
 }
 
-// The more flag says whether two or more entities are pending, wherever the cursor is.
 PeekResult BasicServerExecBlock::PeekPending(int& mode, int)
 {
-    if (pending_->GetCount() == 0)
-        return PeekResult::Empty();
-    const bool more = pending_->GetCount() > 1;
-    switch (mode) {
-    case kPeekFirst:
-        pending_->RefreshCache();
-        return {pending_->GetPeekEvent(), more};
-    case kPeekNext:
-        pending_->StepPeekCursor();
-        return {pending_->GetPeekEvent(), more};
-    case kPeekRewind:
-        pending_->RefreshCache();
-        return PeekResult::Empty();
-    default:
-        return PeekResult::Empty();
-    }
+    return PeekStore(*pending_, mode);
 }
 
 void BasicServerExecBlock::PublishPending()

@@ -21,7 +21,12 @@ void AddStatisticPopups(HXBlockParamDefList& list, int tab,
 void DrawBlockIcon(const HXBlock& block, knWindow* window, const knRect& rect, const BlockIcon& icon)
 {
     frame_and_fill_icon(window, rect);
-    block.RenderImageOnBlock(window, rect, icon.image, false, 0);
+    if (icon.beforeImage != nullptr)
+        icon.beforeImage(window, rect);
+    if (icon.image != nullptr)
+        block.RenderImageOnBlock(window, rect, icon.image, icon.imageFlag, icon.imageLocation);
+    if (icon.afterImage != nullptr)
+        icon.afterImage(window, rect);
     int index = 0;
     for (const std::string& label : icon.inputs)
         block.DrawLogicalInputPortLabel(window, index++, label.c_str());

@@ -27,15 +27,23 @@ struct StatisticPopup {
 void AddStatisticPopups(HXBlockParamDefList& list, int tab,
                         std::initializer_list<StatisticPopup> popups);
 
-// The icon: host frame and fill, the image, and the labels of the signal ports (by logical
-// index, literals or a list such as NumberedPortLabels makes) and of entity ports 0 (null:
-// the block has none on that side).
+// A drawing step of a block type's own, drawn with the icon's image.
+using IconStep = void (*)(knWindow* window, const knRect& rect);
+
+// The icon: host frame and fill, the image (none when null) with its flag and location type
+// and the steps drawn just before and after it, then the labels of the signal ports (by
+// logical index, literals or a list such as NumberedPortLabels makes) and of entity ports 0
+// (null: the block has none on that side).
 struct BlockIcon {
     const char* image;
     std::vector<std::string> inputs;
     std::vector<std::string> outputs;
     const char* left;
     const char* right;
+    bool imageFlag = false;
+    int imageLocation = 0;
+    IconStep beforeImage = nullptr;
+    IconStep afterImage = nullptr;
 };
 void DrawBlockIcon(const HXBlock& block, knWindow* window, const knRect& rect, const BlockIcon& icon);
 // labels followed by prefix1 .. prefixcount, for ports numbered by what they carry.

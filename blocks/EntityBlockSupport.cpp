@@ -4,6 +4,7 @@
 #include "core/DesEvent.h"
 #include "core/DesInport.h"
 #include "core/HXExecBlock.h"
+#include "core/HXExecSubgraph.h"
 
 #include <limits>
 
@@ -23,6 +24,26 @@ boost::shared_ptr<EventQueue> MakeOwningEventStore(double capacity)
     return boost::shared_ptr<EventQueue>(new EventQueue(capacity), DeleteStoredEvents());
 }
 
+PeekResult PeekStore(EventQueue& store, int mode)
+{
+    if (store.GetCount() == 0)
+        return PeekResult::Empty();
+    const bool more = store.GetCount() > 1;
+    switch (mode) {
+    case kPeekFirst:
+        store.RefreshCache();
+        return {store.GetPeekEvent(), more};
+    case kPeekNext:
+        store.StepPeekCursor();
+        return {store.GetPeekEvent(), more};
+    case kPeekRewind:
+        store.RefreshCache();
+        return PeekResult::Empty();
+    default:
+        return PeekResult::Empty();
+    }
+}
+
 void StartArrivalTimer(HXExecBlock& block, const DesEvent& event)
 {
     event.GetEntity()->GetLocalTimer()->StartTimer(&block,
@@ -37,6 +58,18 @@ double TakeTimeInBlock(const DesEvent& event)
 void ResumeTimeInBlock(const DesEvent& event)
 {
     event.GetEntity()->GetLocalTimer()->SetIsSet(true);
+}
+
+DesEvent* StartService(HXExecBlock& block, DesEvent*& carrier, double serviceTime,
+                       std::int32_t priority, EventCallback* completion)
+{
+    DesEntity* entity = carrier->GetEntity();
+    StartArrivalTimer(block, *carrier);
+    carrier->SetEntity(nullptr);
+    delete carrier;
+    carrier = nullptr;
+    const double now = block.GetSubgraph()->GetCurrentTime();
+    return block.ScheduleEventAt(now + serviceTime, priority, completion, entity);
 }
 
 void UpstreamPull::Schedule(HXExecBlock& block)

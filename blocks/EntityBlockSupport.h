@@ -5,6 +5,7 @@
 
 #include "core/EventCallback.h"
 #include "core/EventQueue.h"
+#include "core/PeekResult.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -20,9 +21,18 @@ class HXExecBlock;
 // are plain EventQueues: the subgraph deletes those events.
 boost::shared_ptr<EventQueue> MakeOwningEventStore(double capacity);
 
+// A downstream peek at the pending events of a store: mode 0 rewinds the cursor and answers
+// the first, 1 steps it on and answers the event there (none past the last), 2 rewinds and
+// answers none. The more flag says whether two or more are pending, wherever the cursor is.
+PeekResult PeekStore(EventQueue& store, int mode);
+
 // The entity's local timer measures its time in the block that received it.
 void StartArrivalTimer(HXExecBlock& block, const DesEvent& event);
 double TakeTimeInBlock(const DesEvent& event);  // and stops the timer
+// Takes an arriving entity into service: it leaves its carrier, which is deleted, starts its
+// timer and rides the completion event scheduled serviceTime from now, which is returned.
+DesEvent* StartService(HXExecBlock& block, DesEvent*& carrier, double serviceTime,
+                       std::int32_t priority, EventCallback* completion);
 // After a departure that downstream refused: the entity stays, its timer runs on from its
 // arrival.
 void ResumeTimeInBlock(const DesEvent& event);

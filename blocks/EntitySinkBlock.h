@@ -15,6 +15,14 @@ public:
     // Also the generated executable's list for the sink's parameter set.
     static HXBlockParamDefList* CreateParamDefList();
 
+    // What the library's and the tester's sink share: PathOpen and StatNumberArrived on tab 0,
+    // the statistic popup shown only with an open path, "#a" shown by its switch while the
+    // path is open.
+    static void AddParamDefs(HXBlockParamDefList& list);
+    static void ReactToDialog(HXBlock& block, int item);
+    static void ShowOutputs(HXBlock& block, const HXBlockParams& params);
+    static void SetDefaults(HXBlock& block);
+
     KRBlock* Copy() const override;
     void Draw(knWindow* window, const knRect& iconRect) override;
     void DialogCallback(int item) override;

@@ -1,5 +1,6 @@
 #include "blocks/SetAttributeExecBlock.h"
 
+#include "blocks/ChangedCopies.h"
 #include "blocks/SetAttributeBlock.h"
 
 #include "core/ControlAlgorithm.h"
@@ -60,18 +61,12 @@ void SetAttributeExecBlock::AfterDelivery() { departed_.Increment(); }
 
 bool SetAttributeExecBlock::IsBlockedDownstream(DesEvent*& event)
 {
-    const std::unique_ptr<DesEvent> copy(event->CloneWithEntity());
-    ApplyAttributes(copy->GetEntity(), true);
-    DesEvent* asked = copy.get();
-    return Out().IsBlocked(asked);
+    return IsChangedCopyBlocked(Out(), *event,
+                                [this](DesEntity* entity) { ApplyAttributes(entity, true); });
 }
 
 PeekResult SetAttributeExecBlock::ShowPeeked(const PeekResult& peeked)
 {
-    peeked_.reset();
-    if (peeked.event == nullptr)
-        return peeked;
-    peeked_.reset(peeked.event->CloneWithEntity());
-    ApplyAttributes(peeked_->GetEntity(), true);
-    return {peeked_.get(), peeked.more};
+    return ShowChangedCopy(peeked, peeked_,
+                           [this](DesEntity* entity) { ApplyAttributes(entity, true); });
 }

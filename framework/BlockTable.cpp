@@ -23,6 +23,15 @@
 #include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
 #include "framework/HXSubgraphBlock.h"
+#include "tester/TesterEntitySinkBlock.h"
+#include "tester/TesterEventBasedEntityGenBlock.h"
+#include "tester/TesterFIFOQueueBlock.h"
+#include "tester/TesterGetAttributeBlock.h"
+#include "tester/TesterNServerBlock.h"
+#include "tester/TesterRandomNumberGenBlock.h"
+#include "tester/TesterSequenceGenBlock.h"
+#include "tester/TesterSetAttributeBlock.h"
+#include "tester/TesterVarNumPortsBlock.h"
 
 #include <korrin/diagnostics/kn_diagnostics.h>
 #include <korrin/block/kr_block.h>
@@ -65,6 +74,15 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"RandomNumberGen", &RandomNumberGenBlock::CreatePrototype},
         {"SequenceGen", &SequenceGenBlock::CreatePrototype},
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
+        {"TesterVarNumPorts", &TesterVarNumPortsBlock::CreatePrototype},
+        {"TesterEvtEntGen", &TesterEventBasedEntityGenBlock::CreatePrototype},
+        {"TesterEntitySink", &TesterEntitySinkBlock::CreatePrototype},
+        {"TesterGetAttribute", &TesterGetAttributeBlock::CreatePrototype},
+        {"TesterSetAttribute", &TesterSetAttributeBlock::CreatePrototype},
+        {"TesterSequenceGen", &TesterSequenceGenBlock::CreatePrototype},
+        {"TesterNServer", &TesterNServerBlock::CreatePrototype},
+        {"TesterRandomNumberGen", &TesterRandomNumberGenBlock::CreatePrototype},
+        {"TesterFIFOQueue", &TesterFIFOQueueBlock::CreatePrototype},
     };
     return rows;
 }

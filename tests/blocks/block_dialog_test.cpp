@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -290,8 +291,14 @@ class BlockIconTest : public testing::TestWithParam<IconCase> {};
 TEST_P(BlockIconTest, DrawsItsImageAndPortLabels)
 {
     PlacedBlock placed(GetParam().type, {});
+    HXBlock& block = placed.Block();
+    // The icon labels the shown ports only; a placed block shows its switched-on statistics.
+    for (int i = 0; i < block.getNumLogicalInpPorts(); ++i)
+        block.setLogicalInpPortShown(i, true);
+    for (int i = 0; i < block.getNumLogicalOutPorts(); ++i)
+        block.setLogicalOutPortShown(i, true);
     knWindow window(knRect{0, 0, 60, 80});
-    placed.Block().Draw(&window, window.iconRect());
+    block.Draw(&window, window.iconRect());
     std::string image;
     std::vector<std::string> labels;
     for (const knDrawOp& op : window.displayList()) {
@@ -371,8 +378,10 @@ TEST(BlockIcon, ValueSourcesPlotInTheirIcons)
     };
     PlacedBlock random("RandomNumberGen", {});
     EXPECT_GT(lines(DrawnBy(random.Block())), 30);
+    // Before its dialog was first checked (a copy not yet placed in a model) only the frame.
+    const std::unique_ptr<KRBlock> unplaced(LibraryPrototypes().get("SequenceGen").Copy());
+    EXPECT_EQ(DrawnBy(dynamic_cast<HXBlock&>(*unplaced)).size(), 1u);
     PlacedBlock sequence("SequenceGen", {});
-    EXPECT_EQ(DrawnBy(sequence.Block()).size(), 1u);
     ASSERT_EQ(sequence.Evaluate(), "");
     EXPECT_GT(lines(DrawnBy(sequence.Block())), 8);
 }

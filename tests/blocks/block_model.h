@@ -7,6 +7,7 @@
 
 #include "core/DesEvent.h"
 #include "core/DesInport.h"
+#include "core/DesOutport.h"
 #include "core/EventCallback.h"
 #include "core/HXExecSubgraph.h"
 #include "core/OutputToPort.h"
@@ -106,6 +107,38 @@ private:
     std::unique_ptr<RequestOutportPolicy> output_;
     std::vector<double> values_;
     int pulls_ = 0;
+};
+
+// Asks whether the receiver is blocked, as every sender must, then delivers whatever the
+// answer, and keeps what the receiver gives back.
+class PushBlock : public HXExecBlock {
+public:
+    explicit PushBlock(HXExecContext* context) : HXExecBlock(context, {}, nullptr)
+    {
+        AddEntityOutport(out_, 0, {}, {}, {}, "OUT");
+    }
+    ~PushBlock() override
+    {
+        for (DesEvent* event : returned_)
+            delete event;
+    }
+
+    void ConnectPorts() override { ConnectEntityOutport(out_, 0); }
+    // The receiver's answer: blocked after the arrival.
+    bool Push()
+    {
+        auto* event = new DesEvent(GetSubgraph()->GetCurrentTime(), 0, nullptr, NewBlankEntity());
+        out_.IsBlocked(event);
+        const bool blocked = out_.Deliver(event);
+        if (event != nullptr)
+            returned_.push_back(event);
+        return blocked;
+    }
+    std::size_t Returned() const { return returned_.size(); }
+
+private:
+    DesOutport out_;
+    std::vector<DesEvent*> returned_;  // owned: refused by the receiver
 };
 
 // A downstream end the test opens and closes: closed, it answers blocked; opening pulls
@@ -326,6 +359,56 @@ private:
     std::vector<HXExecBlock*> blocks_;  // in creation order; owned by the subgraph
     std::vector<std::pair<const HXExecBlock*, NumberParams*>> params_;  // owned by the blocks
 };
+
+// Deliveries that the receiver refuses after it said it could take them.
+inline std::vector<double> GeneratorOnce()
+{
+    std::vector<double> params = GeneratorDefaults();
+    params[5] = 100;  // Period: one entity at 0 within the test
+    return params;
+}
+
+// What a sender shows after each step: its departures, what it holds, what arrived.
+using Observation = std::vector<double>;
+
+struct RefusalCase {
+    const char* name;
+    // Builds sender(s) before picky and returns what to observe.
+    std::function<std::function<Observation()>(BlockModel&, PickySinkBlock&)> build;
+};
+
+struct RefusalRun {
+    std::vector<Observation> seen;  // after each step
+    int refusals;
+    int arrivals;
+};
+
+// The receiver refuses the first offer (by 0.5) and the pulls at 1 and 2; at 3 it takes the
+// entity through a pull.
+inline RefusalRun RunRefusals(const RefusalCase& c)
+{
+    BlockModel model;
+    auto& picky = model.AddTestBlock<PickySinkBlock>();
+    picky.SetRefusing(true);
+    const std::function<Observation()> observe = c.build(model, picky);
+    model.Begin();
+    model.RunUntil(0.5);
+    std::vector<Observation> seen{observe()};
+    for (double t : {1.0, 2.0}) {
+        model.At(t, [&] { picky.Pull(); });
+        seen.push_back(observe());
+    }
+    model.At(3, [&] {
+        picky.SetRefusing(false);
+        picky.Pull();
+    });
+    seen.push_back(observe());
+    return {seen, picky.Refusals(), picky.Arrivals()};
+}
+
+// Until 3 the sender keeps the entity and counts no departure.
+inline const std::vector<Observation> kKeptThenTaken = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0},
+                                                         {1, 0, 1}};
 
 // The diagnostic that f raises as "identifier: message", or "" when it raises none.
 template <class F>

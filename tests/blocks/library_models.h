@@ -10,6 +10,7 @@
 #include <korrin/model/kr_block_library.h>
 #include <korrin/model/kr_model.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,5 +118,63 @@ public:
 private:
     std::vector<std::string> logs_;
 };
+
+// What a block that produces a value on request gives, pulled by a signal latch that writes
+// at every update of a pulse sampled every 0.5: the latch's memory after each of the nine
+// writes from 0 to 4, each of which pulls once.
+inline std::vector<double> PulledValues(const std::string& sourceType, const DialogTexts& texts)
+{
+    HostModel m;
+    m.Add("PulseGenerator", "Pulse", {{"SampleTime", "0.5"}});
+    m.Add("KR2HXGateway", "In");
+    m.Add(sourceType, "Source", texts);
+    m.Add("SignalLatch", "Latch",
+          {{"WriteUpon", "Sample-time hit from port wts"}, {"ReportMemUponWrite", "on"}});
+    m.Signal("Pulse", 0, "In", 0);
+    m.Signal("In", 0, "Latch", 0);
+    m.Signal("In", 0, "Latch", 1);
+    m.Signal("Source", 0, "Latch", 2);
+    m.Log("Latch", 1, "mem");
+    m.model.setTimes(0, 4);
+    m.model.simulate();
+    std::vector<double> values;
+    for (const std::vector<double>& row : m.Table())
+        values.push_back(row.at(1));
+    return values;
+}
+
+// A pulse of amplitude 1 and period 2, high for the first half, sampled every 0.5: 1 on
+// [0, 1), 0 on [1, 2), 1 on [2, 3) ... into the subgraph through the gateway "In". The
+// initial-value pass records the value at 0, so the first update, at 0, is no change.
+inline void AddPulse(HostModel& m)
+{
+    m.Add("PulseGenerator", "Pulse", {{"Period", "2"}, {"SampleTime", "0.5"}});
+    m.Add("KR2HXGateway", "In");
+    m.Signal("Pulse", 0, "In", 0);
+}
+
+// "#d" at 0, 0.5, ..., 4 of a generator on the pulse, its dialog set so, into a sink.
+inline std::vector<double> DepartedOnPulse(const std::string& generatorType,
+                                           const std::string& sinkType, DialogTexts texts)
+{
+    HostModel m;
+    AddPulse(m);
+    texts.push_back({"StatNumberDeparted", "On"});
+    m.Add(generatorType, "Gen", texts);
+    m.Add(sinkType, "Sink");
+    m.Signal("In", 0, "Gen", 0);
+    m.Entity("Gen", "Sink");
+    m.Log("Gen", 0, "departed");
+    m.model.setTimes(0, 4);
+    m.model.simulate();
+    // A row at another time than the pulse's updates reads NaN, which equals nothing.
+    std::vector<double> departed;
+    const auto table = m.Table();
+    for (std::size_t k = 0; k < table.size(); ++k)
+        departed.push_back(table[k].at(0) == 0.5 * static_cast<double>(k)
+                               ? table[k].at(1)
+                               : std::numeric_limits<double>::quiet_NaN());
+    return departed;
+}
 
 }  // namespace blocktest

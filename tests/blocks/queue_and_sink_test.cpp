@@ -15,38 +15,6 @@ using namespace blocktest;
 
 namespace {
 
-// Asks whether the receiver is blocked, as every sender must, then delivers whatever the
-// answer, and keeps what the receiver gives back.
-class PushBlock : public HXExecBlock {
-public:
-    explicit PushBlock(HXExecContext* context) : HXExecBlock(context, {}, nullptr)
-    {
-        AddEntityOutport(out_, 0, {}, {}, {}, "OUT");
-    }
-    ~PushBlock() override
-    {
-        for (DesEvent* event : returned_)
-            delete event;
-    }
-
-    void ConnectPorts() override { ConnectEntityOutport(out_, 0); }
-    // The receiver's answer: blocked after the arrival.
-    bool Push()
-    {
-        auto* event = new DesEvent(GetSubgraph()->GetCurrentTime(), 0, nullptr, NewBlankEntity());
-        out_.IsBlocked(event);
-        const bool blocked = out_.Deliver(event);
-        if (event != nullptr)
-            returned_.push_back(event);
-        return blocked;
-    }
-    std::size_t Returned() const { return returned_.size(); }
-
-private:
-    DesOutport out_;
-    std::vector<DesEvent*> returned_;  // owned: refused by the receiver
-};
-
 class QueueTest : public testing::Test {
 protected:
     FIFOQueueExecBlock& Build(double capacity, bool gateOpen)

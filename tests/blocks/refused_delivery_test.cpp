@@ -20,46 +20,13 @@ using namespace blocktest;
 
 namespace {
 
-std::vector<double> GeneratorOnce()
-{
-    std::vector<double> params = GeneratorDefaults();
-    params[5] = 100;  // Period: one entity at 0 within the test
-    return params;
-}
-
-// What a sender shows after each step: its departures, what it holds, what arrived.
-using Observation = std::vector<double>;
-
-struct RefusalCase {
-    const char* name;
-    // Builds sender(s) before picky and returns what to observe.
-    std::function<std::function<Observation()>(BlockModel&, PickySinkBlock&)> build;
-};
-
 class RefusedDeliveryTest : public ::testing::TestWithParam<RefusalCase> {};
 
-// The receiver refuses at 0 (the first offer), at 1 and at 2 (pulls); at 3 it takes the
-// entity through a pull. Until then the sender keeps it and counts no departure.
 TEST_P(RefusedDeliveryTest, TheSenderKeepsTheEntityAndCountsNothing)
 {
-    BlockModel model;
-    auto& picky = model.AddTestBlock<PickySinkBlock>();
-    picky.SetRefusing(true);
-    const std::function<Observation()> observe = GetParam().build(model, picky);
-    model.Begin();
-    model.RunUntil(0);
-    std::vector<Observation> seen{observe()};
-    for (double t : {1.0, 2.0}) {
-        model.At(t, [&] { picky.Pull(); });
-        seen.push_back(observe());
-    }
-    model.At(3, [&] {
-        picky.SetRefusing(false);
-        picky.Pull();
-    });
-    seen.push_back(observe());
-    EXPECT_EQ(picky.Refusals(), 3);
-    EXPECT_EQ(seen, (std::vector<Observation>{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {1, 0, 1}}));
+    const RefusalRun run = RunRefusals(GetParam());
+    EXPECT_EQ(run.refusals, 3);
+    EXPECT_EQ(run.seen, kKeptThenTaken);
 }
 
 INSTANTIATE_TEST_SUITE_P(

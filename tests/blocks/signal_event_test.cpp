@@ -13,16 +13,6 @@ namespace {
 
 using Table = std::vector<std::vector<double>>;
 
-// A pulse of amplitude 1 and period 2, high for the first half, sampled every 0.5: 1 on
-// [0, 1), 0 on [1, 2), 1 on [2, 3) ... into the subgraph through the gateway "In". The
-// initial-value pass records the value at 0, so the first update, at 0, is no change.
-void AddPulse(HostModel& m)
-{
-    m.Add("PulseGenerator", "Pulse", {{"Period", "2"}, {"SampleTime", "0.5"}});
-    m.Add("KR2HXGateway", "In");
-    m.Signal("Pulse", 0, "In", 0);
-}
-
 // "#d" of a generator that generates on every update of its input: how often its source
 // published.
 void AddCountingGenerator(HostModel& m, const std::string& name)
@@ -42,21 +32,8 @@ class GeneratorUponSignalTest : public testing::TestWithParam<GenerateCase> {};
 
 TEST_P(GeneratorUponSignalTest, GeneratesOnTheChosenUpdatesOfThePulse)
 {
-    HostModel m;
-    AddPulse(m);
-    DialogTexts texts = GetParam().texts;
-    texts.push_back({"StatNumberDeparted", "On"});
-    m.Add("EvtEntGen", "Gen", texts);
-    m.Add("EntitySink", "Sink");
-    m.Signal("In", 0, "Gen", 0);
-    m.Entity("Gen", "Sink");
-    m.Log("Gen", 0, "departed");
-    m.model.setTimes(0, 4);
-    m.model.simulate();
-    Table expected;
-    for (std::size_t k = 0; k < GetParam().departed.size(); ++k)
-        expected.push_back({0.5 * static_cast<double>(k), GetParam().departed[k]});
-    EXPECT_EQ(m.Table(), expected);
+    EXPECT_EQ(DepartedOnPulse("EvtEntGen", "EntitySink", GetParam().texts),
+              GetParam().departed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

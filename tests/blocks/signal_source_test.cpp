@@ -14,28 +14,6 @@ using namespace blocktest;
 
 namespace {
 
-// The latch's memory after each of the nine writes.
-std::vector<double> PulledValues(const std::string& sourceType, const DialogTexts& texts)
-{
-    HostModel m;
-    m.Add("PulseGenerator", "Pulse", {{"SampleTime", "0.5"}});
-    m.Add("KR2HXGateway", "In");
-    m.Add(sourceType, "Source", texts);
-    m.Add("SignalLatch", "Latch",
-          {{"WriteUpon", "Sample-time hit from port wts"}, {"ReportMemUponWrite", "on"}});
-    m.Signal("Pulse", 0, "In", 0);
-    m.Signal("In", 0, "Latch", 0);
-    m.Signal("In", 0, "Latch", 1);
-    m.Signal("Source", 0, "Latch", 2);
-    m.Log("Latch", 1, "mem");
-    m.model.setTimes(0, 4);
-    m.model.simulate();
-    std::vector<double> values;
-    for (const std::vector<double>& row : m.Table())
-        values.push_back(row.at(1));
-    return values;
-}
-
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(SequenceGen, AfterTheLastElementEachRuleGivesItsValue)

@@ -80,6 +80,19 @@ void warnOfUnconnectedPorts(const KRBlock& block)
 // The port signal type of a function-call control port.
 constexpr int knFcnCallControlPortType = 2;
 
+// What a dialog's Apply does: evaluate, check and apply, so that the ports follow the values
+// and lines can be drawn to them. A dialog would show a refusal while the user edits on; here
+// the block keeps its last good values and compiling raises the same error.
+void applyDialog(KRBlock& b)
+{
+    try {
+        b.EvalDlgPrms(0);
+        b.CheckPrmsAndCreateDlgPrmCache(0);
+        b.UpdateStoredPrmValues();
+    } catch (const knsvDiagnosticException&) {
+    }
+}
+
 double nextModelHandle()
 {
     static double handle = 0.0;
@@ -345,6 +358,7 @@ KRBlock& KRModel::addBlock(const std::string& typeName, const std::string& block
     KRBlock& added = *block;
     impl_->byName_[blockName] = &added;
     impl_->blocks_.push_back(std::move(block));
+    applyDialog(added);
     return added;
 }
 
@@ -358,6 +372,7 @@ void KRModel::setParam(const std::string& blockName, const std::string& paramNam
     b.setGrPrmValue(index, text);
     b.DialogCallback(index);
     knRunDialogController(b, index);
+    applyDialog(b);
 }
 
 void KRModel::addSignalLine(const std::string& src, int srcPort, const std::string& dst, int dstPort)

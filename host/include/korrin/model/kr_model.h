@@ -49,11 +49,14 @@ public:
     const std::string& name() const;
 
     // Building; only before compiling ("Korrin:ModelCompiled" after).
-    // A copy of the type's prototype, named; raises "Korrin:UnknownBlockType" and
-    // "Korrin:DuplicateBlockName" (also for an empty name or one with '/').
+    // A copy of the type's prototype, named, its dialog applied as placing a block does;
+    // raises "Korrin:UnknownBlockType" and "Korrin:DuplicateBlockName" (also for an empty
+    // name or one with '/').
     KRBlock& addBlock(const std::string& typeName, const std::string& blockName);
     // Sets the dialog text of the named parameter, then lets the block react to it (its
-    // dialog callback, then its dialog controller, kr_dialog_controller.h). Raises
+    // dialog callback, then its dialog controller, kr_dialog_controller.h) and applies the
+    // dialog as a user's Apply does, so that the block's ports follow its values; a refused
+    // value is raised by compile, not here. Raises
     // "Korrin:UnknownBlock" and "Korrin:UnknownParameter".
     void setParam(const std::string& blockName, const std::string& paramName, const std::string& text);
     // Output srcPort of src to input dstPort of dst, both logical port indexes; an output
