@@ -16,7 +16,7 @@ public:
     // A plain host execution object.
     KRExecBlock* CreateExecutionBlock() override;
     KRBlock* Copy() const override;
-    knGNXCodeConstructor* GNXCG() override { return nullptr; }
+    void GNXCG(knGNXBlock*) override {}  // nothing runs, so nothing to emit
     void InitOrCheckPreCompileData() override;
     void setCompInputPortComplexSignalFcn(int port, int complexity) override;
     void setCompInputPortDimsFcn(int port, const KrDims& dims) override;

@@ -2,6 +2,7 @@
 
 #include "ModelBuild.h"
 #include "ModelFile.h"
+#include "ModelGenerate.h"
 #include "ModelRun.h"
 #include "RunReport.h"
 #include "ScopePlots.h"
@@ -56,6 +57,9 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
         err << fileLabel << ": " << e.what() << "\n";
         return kExitBadModel;
     }
+
+    if (options.generateDir)
+        return GenerateProgram(*model, *options.generateDir, out, err);
 
     std::optional<ScopePlots> plots;
     if (options.plotFolder)

@@ -17,6 +17,7 @@ struct RunnerOptions {
     std::optional<std::string> library;     // overrides the model file's and the default
     std::optional<std::string> csvPath;     // where to write the logged signals
     std::optional<std::string> plotFolder;  // where to draw the signal scopes' figures
+    std::optional<std::string> generateDir; // write the model's C program there instead of simulating
     bool progressOnTerminal = false;        // the error stream is a terminal
 };
 

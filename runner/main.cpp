@@ -13,12 +13,13 @@ int main(int argc, char** argv)
     CLI::App app("Simulates a model file (see runner/MODEL_FORMAT.md) in the stand-in host. "
                  "Without a file it runs an embedded example model.",
                  "hx_run");
-    std::string modelPath, library, csvPath, plotFolder;
+    std::string modelPath, library, csvPath, plotFolder, generateDir;
     app.add_option("model", modelPath, "the model file (JSON)");
     app.add_option("--library", library, "the block library to load (a shared object)");
     app.add_option("--csv", csvPath, "write the logged signals to this CSV file");
     app.add_option("--plots", plotFolder,
                    "draw every signal scope's figure into this folder as <model>-<block>.png and .svg");
+    app.add_option("--generate", generateDir, "write the model's C program into this folder instead of simulating");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
         options.csvPath = csvPath;
     if (!plotFolder.empty())
         options.plotFolder = plotFolder;
+    if (!generateDir.empty())
+        options.generateDir = generateDir;
     options.progressOnTerminal = isatty(fileno(stderr)) != 0;
     try {
         return hxrun::RunRunner(options, std::cout, std::cerr);

@@ -242,4 +242,33 @@ TEST_F(RunnerTest, UnreadableModelFileExitsNonZero)
     }
 }
 
+// --generate writes the program instead of simulating; a block without code fails by its path.
+TEST_F(RunnerTest, GenerateWritesTheProgramOrNamesTheBlockWithoutCode)
+{
+    struct Case {
+        const char* blocks;
+        int status;
+        const char* expected;  // in the output for success, in the errors otherwise
+    };
+    const Case cases[] = {
+        {R"({"name": "Step", "type": "Step"}, {"name": "Logger", "type": "SignalLogger"})", hxrun::kExitOk,
+         "/generated/model.c\n"},
+        {R"({"name": "Gen", "type": "TimeBasedEntityGen"}, {"name": "Sink", "type": "EntitySink"})",
+         hxrun::kExitRunFailed, "Code generation failed: Korrin:CodeGenUnsupportedBlock: "},
+    };
+    for (const Case& c : cases) {
+        const std::string signals = c.status == hxrun::kExitOk ? R"("signalLines": [{"from": "Step:1", "to": "Logger:1"}])"
+                                                               : R"("entityLines": [{"from": "Gen:1", "to": "Sink:1"}])";
+        RunnerOptions options;
+        options.modelPath = write("model.json", std::string(R"({"name": "gen", "blocks": [)") + c.blocks + "], " + signals + "}");
+        options.generateDir = (folder_ / "generated").string();
+        const RunResult r = run(options);
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        EXPECT_NE((c.status == hxrun::kExitOk ? r.out : r.err).find(c.expected), std::string::npos) << r.out << r.err;
+        EXPECT_EQ(fs::exists(folder_ / "generated" / "model.c"), c.status == hxrun::kExitOk);
+        EXPECT_EQ(r.out.find("Simulated"), std::string::npos) << r.out;
+        fs::remove_all(folder_ / "generated");
+    }
+}
+
 }  // namespace

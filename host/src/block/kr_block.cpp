@@ -50,7 +50,14 @@ void KRBlock::DialogCallback(int) {}
 bool KRBlock::isVirtual() const { return false; }
 void KRBlock::DoPostPropagationTasks() {}
 knGNXBlock* KRBlock::GNX() { return nullptr; }
-knGNXCodeConstructor* KRBlock::GNXCG() { return nullptr; }
+void KRBlock::GNXCG(knGNXBlock*)
+{
+    const knBlockHandle handle = getHandle();
+    const std::string message = "The block '" + getFullPath() + "' (type '" + getTypeName() +
+                                "') has no generated code; the model cannot be generated.";
+    knsvThrowIExceptionFromDiagnostic(
+        knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Korrin:CodeGenUnsupportedBlock", message.c_str()), nullptr);
+}
 
 void KRBlock::EvalDlgPrms(int mode)
 {

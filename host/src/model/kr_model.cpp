@@ -183,8 +183,11 @@ void KRModel::Impl::compile()
             mgr.InitializeForCompile();
             mgr.PartitionSubgraphs();
         }
-        for (KRBlock* added : graph_->addedBlocks())
+        double number = static_cast<double>(blocks_.size());
+        for (KRBlock* added : graph_->addedBlocks()) {
+            added->setNumericHandle(number += 1.0);
             added->InitOrCheckPreCompileData();
+        }
         for (KRBlock* b : graph_->blocks())
             b->initCompiledDataFromPreComp();
 
@@ -292,6 +295,7 @@ KRBlock& KRModel::addBlock(const std::string& typeName, const std::string& block
         knRaise("Korrin:BlockCopyFailed", "The block type '" + typeName + "' cannot be copied.");
     block->setGrName(blockName);
     block->setFullPath(impl_->name_ + "/" + blockName);
+    block->setNumericHandle(static_cast<double>(impl_->blocks_.size() + 1));
     KRBlock& added = *block;
     impl_->byName_[blockName] = &added;
     impl_->blocks_.push_back(std::move(block));

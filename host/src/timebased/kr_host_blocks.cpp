@@ -5,6 +5,7 @@
 #include <korrin/sim/kr_fcn_call_exec_block.h>
 #include <korrin/model/kr_model.h>
 
+#include "codegen/kn_host_block_code.h"
 #include "diagnostics/kn_raise.h"
 
 #include <cmath>
@@ -193,6 +194,7 @@ public:
     {
         return makeSource(*this, [](const knHostBlock& b, double, int i) { return b.param(0)[i]; });
     }
+    void GNXCG(knGNXBlock* code) override { knEmitConstantCode(*code, param(0)); }
 };
 
 const knHostBlockType stepType{"Step", 3, 0, 1, {{"Time", "1"}, {"Before", "0"}, {"After", "1"}, {"SampleTime", "0"}}};
@@ -208,6 +210,7 @@ public:
     {
         return makeSource(*this, [](const knHostBlock& b, double t, int) { return t >= b.scalar(0) ? b.scalar(2) : b.scalar(1); });
     }
+    void GNXCG(knGNXBlock* code) override { knEmitStepCode(*code, scalar(0), scalar(1), scalar(2)); }
 };
 
 const knHostBlockType pulseType{"PulseGenerator", 4, 0, 1,
@@ -238,6 +241,7 @@ public:
             return phase < period * b.scalar(2) / 100.0 ? b.scalar(0) : 0.0;
         });
     }
+    void GNXCG(knGNXBlock* code) override { knEmitPulseCode(*code, scalar(0), scalar(1), scalar(2), scalar(3)); }
 };
 
 // Host discrete blocks a domain subgraph may take in carry codes it knows.
@@ -259,6 +263,7 @@ public:
                                   std::to_string(getCompOutputPortWidth(0)));
     }
     KRExecBlock* CreateExecutionBlock() override { return new knGainExec(*this); }
+    void GNXCG(knGNXBlock* code) override { knEmitGainCode(*code, param(0)); }
 };
 
 const knHostBlockType unitDelayType{"UnitDelay", 24, 1, 1, {{"InitialCondition", "0"}, {"SampleTime", "1"}}};
@@ -286,6 +291,7 @@ public:
                                   std::to_string(getCompOutputPortWidth(0)));
     }
     KRExecBlock* CreateExecutionBlock() override { return new knUnitDelayExec(*this); }
+    void GNXCG(knGNXBlock* code) override { knEmitUnitDelayCode(*code, param(0)); }
 };
 
 const knHostBlockType loggerType{"SignalLogger", 5, 1, 0, {}};
@@ -299,6 +305,7 @@ public:
         oneSampleTime(*this, knCreateSampleTime(-1.0, 0.0));
     }
     KRExecBlock* CreateExecutionBlock() override { return new knLoggerExec(*this, rows_); }
+    void GNXCG(knGNXBlock* code) override { knEmitLoggerCode(*code); }
 
     std::vector<KRLoggedRow> rows_;
 };
@@ -320,6 +327,7 @@ public:
         oneSampleTime(*this, periodicOrContinuous(0));
     }
     KRExecBlock* CreateExecutionBlock() override { return new knFcnCallGeneratorExec; }
+    void GNXCG(knGNXBlock* code) override { knEmitFcnCallGeneratorCode(*code); }
 };
 
 // Input 1 is the function-call control port.
@@ -340,6 +348,7 @@ public:
         oneSampleTime(*this, knCreateSampleTime(-1.0, -1.0));
     }
     KRExecBlock* CreateExecutionBlock() override { return new knFcnCallSubsystemExec(*this); }
+    void GNXCG(knGNXBlock* code) override { knEmitFcnCallSubsystemCode(*code); }
 };
 
 template <class Block>

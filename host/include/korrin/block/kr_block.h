@@ -18,7 +18,6 @@
 class KRExecBlock;
 class KRGraph;               // whoever holds placed blocks
 class knGNXBlock;            // the code generator's block objects
-class knGNXCodeConstructor;
 
 class KRBlock : public knBlock {
 public:
@@ -60,7 +59,11 @@ public:
     virtual bool isVirtual() const;                                                  // 27 false
     virtual void DoPostPropagationTasks();                                           // 28
     virtual knGNXBlock* GNX();                                                       // 29 null
-    virtual knGNXCodeConstructor* GNXCG();                                           // 30 null
+    // The block's code slot: constructs the block's C code into its code object
+    // (korrin/codegen/cg_fn.h). By default a block has none: it raises
+    // "Korrin:CodeGenUnsupportedBlock" naming the block, so that no generated program leaves
+    // a block out.
+    virtual void GNXCG(knGNXBlock* codeBlock);                                       // 30
     // Mode 0 evaluates every parameter, any other mode the tunable ones; raises the
     // evaluation errors together.
     virtual void EvalDlgPrms(int mode);                                              // 31

@@ -21,6 +21,10 @@ class KRSVWFObjectBase {
 public:
     const std::string& getTypeName() const { return typeName_; }
     knBlockHandle getHandle() const { return handle_; }
+    // The number generated code knows the block by: 1, 2, 3 ... in model order, so that
+    // generated files are the same on every run; 0 until a model numbers the block.
+    double getNumericHandle() const { return numericHandle_; }
+    void setNumericHandle(double number) { numericHandle_ = number; }
 
 protected:
     explicit KRSVWFObjectBase(std::string typeName) : typeName_(std::move(typeName)) {}
@@ -32,6 +36,7 @@ protected:
 private:
     std::string typeName_;
     knBlockHandle handle_ = nullptr;  // set by the block, never copied
+    double numericHandle_ = 0.0;      // set by the model, never copied
 };
 
 // The block's context and names: the graphical name (a prototype's display name, a placed
