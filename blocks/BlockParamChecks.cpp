@@ -2,6 +2,7 @@
 
 #include "framework/ParamChecks.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -50,5 +51,44 @@ bool IsSeedOrAbsent(const KrEvaledPrmValue* value)
 
 bool FitsInt32OrAbsent(const KrEvaledPrmValue* value)
 {
-    return value == nullptr || ScalarOf(*value) <= std::numeric_limits<std::int32_t>::max();
+    return value == nullptr || (ScalarOf(*value) >= std::numeric_limits<std::int32_t>::min() &&
+                                ScalarOf(*value) <= std::numeric_limits<std::int32_t>::max());
+}
+
+bool IsScalarIntegerOrAbsent(const KrEvaledPrmValue* value)
+{
+    return value == nullptr || IsIntegerScalar(*value, -std::numeric_limits<double>::infinity());
+}
+
+bool IsInt32OrAbsent(const KrEvaledPrmValue* value)
+{
+    return IsScalarIntegerOrAbsent(value) && FitsInt32OrAbsent(value);
+}
+
+bool IsRealVectorOrAbsent(const KrEvaledPrmValue* value)
+{
+    return value == nullptr ||
+           (GetNumElements(*value) > 0 &&
+            (gkp_IsRealOrInf2dMatrix(value) || gkp_IsRealVector(value)) &&
+            KrPrmDataAttribs::IsPrmVector(value));
+}
+
+bool HasDoubleData(const KrEvaledPrmValue& value)
+{
+    return value.isDouble() && GetNumElements(value) > 0;
+}
+
+bool IsRealOrNaNOrAbsent(const KrEvaledPrmValue* value)
+{
+    if (value == nullptr)
+        return true;
+    if (!HasDoubleData(*value) || IsComplex(*value))
+        return false;
+    if (gkp_IsRealOrInf2dMatrix(value) || gkp_IsRealVector(value))
+        return true;
+    const double* data = GetRealData(*value);
+    for (std::size_t i = 0; i < GetNumElements(*value); ++i)
+        if (std::isnan(data[i]))
+            return true;
+    return false;
 }

@@ -25,7 +25,18 @@ bool IsNonNegativeTimeOrAbsent(const KrEvaledPrmValue* value);
 // 0 and finite.
 bool IsEventPriorityOrAbsent(const KrEvaledPrmValue* value);
 bool IsSeedOrAbsent(const KrEvaledPrmValue* value);
-// At most the largest 32-bit integer, to which seeds are converted.
+// Within the 32-bit integers that seeds and counts are converted to.
 bool FitsInt32OrAbsent(const KrEvaledPrmValue* value);
+// One real integer; IsInt32OrAbsent also within 32 bits (counts such as numbers of points).
+bool IsScalarIntegerOrAbsent(const KrEvaledPrmValue* value);
+bool IsInt32OrAbsent(const KrEvaledPrmValue* value);
+// Real vectors and scalars whose elements are numbers or infinite; an empty value fails, as
+// nothing could be read from it.
+bool IsRealVectorOrAbsent(const KrEvaledPrmValue* value);
+// Real double data in a vector or matrix whose elements may also be NaN; an empty value
+// fails. Any count of elements.
+bool IsRealOrNaNOrAbsent(const KrEvaledPrmValue* value);
+// Has double data: at least one element of class double.
+bool HasDoubleData(const KrEvaledPrmValue& value);
 // The first element; only for a value that passed one of the tests above.
 double ScalarOf(const KrEvaledPrmValue& value);

@@ -21,21 +21,6 @@ const EnumStrs kResponseWhenUnblockedOptions = {2, kResponseWhenUnblocked};
 const EnumStrs kGenerateEntitiesUponOptions = {2, kGenerateEntitiesUpon};
 const EnumStrs kDistributionOptions = {3, kDistribution};
 enum DistributionOption { kConstant = 0, kUniform = 1, kExponential = 2 };
-
-void AddPopup(HXBlockParamDefList& list, const char* name, const char* prompt,
-              const EnumStrs& options)
-{
-    auto* definition = new HXBlockParamDef;
-    definition->InitPopup(name, prompt, 0, &options, false, kParamItemVersion);
-    list.Add(definition);
-}
-
-void AddEdit(HXBlockParamDefList& list, const char* name, const char* prompt)
-{
-    auto* definition = new HXBlockParamDef;
-    definition->InitEdit(name, prompt, 0, false, kParamItemVersion);
-    list.Add(definition);
-}
 }  // namespace
 
 TimeBasedEntityGenBlock::TimeBasedEntityGenBlock(const std::string& typeName,
@@ -60,23 +45,21 @@ HXBlockParamDefList* TimeBasedEntityGenBlock::CreateParamDefList()
         "distribution.\n\nUse the Response when blocked and Response when unblocked parameters "
         "to determine how the block responds when the OUT port becomes blocked and later "
         "unblocked.");
-    AddPopup(*list, "EntityType", "Entity type: ", kEntityTypeOptions);
-    AddPopup(*list, "ResponseWhenBlocked", "Response when blocked: ", kResponseWhenBlockedOptions);
-    AddPopup(*list, "ResponseWhenUnblocked", "Response when unblocked: ",
-             kResponseWhenUnblockedOptions);
-    AddPopup(*list, "GenerateEntitiesUpon", "Generate entities upon: ",
-             kGenerateEntitiesUponOptions);
-    AddPopup(*list, "Distribution", "Distribution: ", kDistributionOptions);
-    AddEdit(*list, "Period", "Period: ");
-    AddEdit(*list, "InitialSeed", "Initial seed: ");
-    AddEdit(*list, "Minimum", "Minimum: ");
-    AddEdit(*list, "Maximum", "Maximum: ");
-    AddEdit(*list, "Mean", "Mean: ");
-    AddEdit(*list, "PriorityEntityGeneration", "Generation event priority: ");
-    auto* atStart = new HXBlockParamDef;
-    atStart->InitCheckbox("GenerateEntityAtSimulationStart", "Generate entity at simulation start",
-                          0, false, kParamItemVersion);
-    list->Add(atStart);
+    list->AddPopup("EntityType", "Entity type: ", 0, kEntityTypeOptions);
+    list->AddPopup("ResponseWhenBlocked", "Response when blocked: ", 0,
+                   kResponseWhenBlockedOptions);
+    list->AddPopup("ResponseWhenUnblocked", "Response when unblocked: ", 0,
+                   kResponseWhenUnblockedOptions);
+    list->AddPopup("GenerateEntitiesUpon", "Generate entities upon: ", 0,
+                   kGenerateEntitiesUponOptions);
+    list->AddPopup("Distribution", "Distribution: ", 0, kDistributionOptions);
+    list->AddEdit("Period", "Period: ", 0);
+    list->AddEdit("InitialSeed", "Initial seed: ", 0);
+    list->AddEdit("Minimum", "Minimum: ", 0);
+    list->AddEdit("Maximum", "Maximum: ", 0);
+    list->AddEdit("Mean", "Mean: ", 0);
+    list->AddEdit("PriorityEntityGeneration", "Generation event priority: ", 0);
+    list->AddCheckbox("GenerateEntityAtSimulationStart", "Generate entity at simulation start", 0);
     AddStatisticPopups(*list, 1,
                        {{"StatNumberDeparted", "Number of entities departed, #d"},
                         {"StatPendingEntity", "Pending entity present in block, pe"},

@@ -31,6 +31,11 @@ public:
     PointeeRef<AttribDef> FindAttribDef(const std::string& name) const;
     // The first definition of a name stays.
     void AddAttribDef(const PointeeRef<AttribDef>& definition);
+    // In name order.
+    const boost::container::flat_set<PointeeRef<AttribDef>, AttribDefOrder>& GetAttribDefs() const
+    {
+        return definitions_;
+    }
 
     const std::string& GetTypeName() const { return typeName_; }
     void SetTypeName(const std::string& name) { typeName_ = name; }

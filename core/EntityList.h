@@ -28,6 +28,7 @@ public:
     // The prototype of that type name, else the first prototype child of it; raises if none.
     DesEntity* FindPrototype(const std::string& typeName);
     DesEntity* NewBlankEntity();
+    const DesEntity& GetBlankPrototype() const { return *blank_; }
     DesEntity* NewStandardEntity();
     DesEntity* NewEntity(const std::string& typeName, bool reset);
 

@@ -2,6 +2,7 @@
 
 #include "core/DesEvent.h"
 #include "core/EngineError.h"
+#include "core/EntityDef.h"
 #include "core/EntityList.h"
 #include "core/DeactivatedReactiveInportPolicy.h"
 #include "core/HXExecBlock.h"
@@ -80,6 +81,18 @@ DiscreteBlockExecWrapper* HXExecSubgraph::FindDiscreteWrapper(KRBlock* hostBlock
 void HXExecSubgraph::SetSampleTimeIndexes(std::vector<std::int32_t> indexes)
 {
     sampleTimeIndexes_ = std::move(indexes);
+}
+
+void HXExecSubgraph::GetBlankEntityAttributes(
+    std::vector<std::pair<std::string, PointeeRef<DesDataInfo>>>& list) const
+{
+    const EntityDef& type = *entityList_->GetBlankPrototype().GetEntityDef();
+    for (const PointeeRef<AttribDef>& definition : type.GetAttribDefs()) {
+        PointeeRef<DesDataInfo> shape = definition->GetShape();
+        if (!shape)
+            shape = PointeeRef<DesDataInfo>(new DesDataInfo(-1, 0, -1, -1, 0, nullptr));
+        list.emplace_back(definition->GetName(), std::move(shape));
+    }
 }
 
 void HXExecSubgraph::RefuseEvent(DesEvent* event)

@@ -4,7 +4,9 @@
 // one step sees the host time, also one due within the tolerance beyond it.
 #pragma once
 
+#include "core/DesDataInfo.h"
 #include "core/EventCalendar.h"
+#include "core/PointeeRef.h"
 #include "core/PortPeer.h"
 
 #include <korrin/sim/discrete_block_exec_wrapper.h>
@@ -15,6 +17,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class DesEvent;
@@ -116,6 +120,11 @@ public:
     const std::vector<OutputControlPolicy*>& GetStatisticList() const { return statisticList_; }
     void SetInitialValuesDone(bool done) { initialValuesDone_ = done; }
     bool AreInitialValuesDone() const { return initialValuesDone_; }
+
+    // For code generation: each attribute of the "BlankEntity" type with its value
+    // description, in name order. A definition of a type other than DesData carries no
+    // description and is given one of unknown width, complexity and frameness.
+    void GetBlankEntityAttributes(std::vector<std::pair<std::string, PointeeRef<DesDataInfo>>>& list) const;
 
     const std::vector<HXExecBlock*>& GetDataInputGateways() const { return dataInputs_; }
     const std::vector<HXExecBlock*>& GetDataOutputGateways() const { return dataOutputs_; }

@@ -1,11 +1,17 @@
 #include "framework/BlockTable.h"
 
 #include "blocks/EntitySinkBlock.h"
+#include "blocks/EventBasedEntityGenBlock.h"
+#include "blocks/EventFilterBlock.h"
 #include "blocks/FIFOQueueBlock.h"
 #include "blocks/HX2KRDataGatewayBlock.h"
 #include "blocks/InfiniteServerBlock.h"
+#include "blocks/InitialValueBlock.h"
 #include "blocks/KR2HXDataGatewayBlock.h"
 #include "blocks/NServerBlock.h"
+#include "blocks/RandomNumberGenBlock.h"
+#include "blocks/SequenceGenBlock.h"
+#include "blocks/SignalLatchBlock.h"
 #include "blocks/SignalScopeBlock.h"
 #include "blocks/TimeBasedEntityGenBlock.h"
 #include "framework/HXPropMediator.h"
@@ -30,6 +36,7 @@ const std::vector<BlockTableRow>& BlockTableRows()
 {
     static const std::vector<BlockTableRow> rows = {
         {"EntitySink", &EntitySinkBlock::CreatePrototype},
+        {"EvtEntGen", &EventBasedEntityGenBlock::CreatePrototype},
         {"InfiniteServer", &InfiniteServerBlock::CreatePrototype},
         {"NServer", &NServerBlock::CreatePrototype},
         {"FIFOQueue", &FIFOQueueBlock::CreatePrototype},
@@ -38,6 +45,11 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},
         {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
         {"SignalScope", &SignalScopeBlock::CreatePrototype},
+        {"SignalLatch", &SignalLatchBlock::CreatePrototype},
+        {"EventFilter", &EventFilterBlock::CreatePrototype},
+        {"InitialValue", &InitialValueBlock::CreatePrototype},
+        {"RandomNumberGen", &RandomNumberGenBlock::CreatePrototype},
+        {"SequenceGen", &SequenceGenBlock::CreatePrototype},
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},
     };
     return rows;

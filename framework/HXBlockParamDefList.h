@@ -19,6 +19,12 @@ public:
 
     // Takes ownership; the definition's position becomes its index in the list.
     void Add(HXBlockParamDef* definition);
+    // A new definition of the kind's standard attributes, not tunable, the library's item
+    // version; options is static, not owned.
+    HXBlockParamDef& AddCheckbox(std::string name, std::string prompt, int tab);
+    HXBlockParamDef& AddPopup(std::string name, std::string prompt, int tab,
+                              const EnumStrs& options);
+    HXBlockParamDef& AddEdit(std::string name, std::string prompt, int tab);
     int GetCount() const { return static_cast<int>(definitions_.size()); }
     const HXBlockParamDef& operator[](int position) const { return *definitions_.at(position); }
     HXBlockParamDef& operator[](int position) { return *definitions_.at(position); }

@@ -8,6 +8,8 @@
 #include "framework/HXGatewayBlock.h"
 #include "framework/HostFunctionCall.h"
 
+#include "codegen/GeneratableSubgraph.h"
+#include "codegen/SubgraphSerializer.h"
 #include "core/CreateExecBlockByType.h"
 #include "core/HXExecBlock.h"
 #include "core/HXExecSubgraph.h"
@@ -56,6 +58,32 @@ std::vector<const HXCompSubgraph*>& LiveSubgraphs()
     static std::vector<const HXCompSubgraph*> subgraphs;
     return subgraphs;
 }
+
+// The members' injectors, registered afresh (a failed generation may have left some) and
+// deleted on every way out.
+class RegisteredParamInjectors {
+public:
+    explicit RegisteredParamInjectors(const std::vector<KRBlock*>& members)
+    {
+        for (KRBlock* block : members)
+            if (auto* member = dynamic_cast<HXBlock*>(block))
+                members_.push_back(member);
+        for (HXBlock* member : members_) {
+            member->DeleteParamInjectors();
+            member->RegisterParamInjectors();
+        }
+    }
+    RegisteredParamInjectors(const RegisteredParamInjectors&) = delete;
+    RegisteredParamInjectors& operator=(const RegisteredParamInjectors&) = delete;
+    ~RegisteredParamInjectors()
+    {
+        for (HXBlock* member : members_)
+            member->DeleteParamInjectors();
+    }
+
+private:
+    std::vector<HXBlock*> members_;  // not owned
+};
 
 // A figure-window setting that cannot be read means no figure windows.
 bool ReadFigureWindowFlag()
@@ -210,4 +238,12 @@ void HXCompSubgraph::CreateHostBlockExecBlock(HXExecSubgraph& subgraph, KRBlock*
     execBlock->SetSubgraph(&subgraph);
     execBlock->SetDiscreteWrapper(subgraph.FindDiscreteWrapper(block));
     subgraph.AddExecBlock(block, std::move(execBlock));
+}
+
+void HXCompSubgraph::GenerateCode(const std::string& name) const
+{
+    CheckGeneratable(*this);
+    RegisteredParamInjectors injectors(getMemberBlocks());
+    SubgraphSerializer serializer;
+    serializer.Serialize(*this, name);
 }

@@ -10,6 +10,7 @@
 #include <korrin/model/kr_domain_subgraph.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class HXCompDomainMgr;
@@ -47,6 +48,11 @@ public:
     // Files the gateway's exec block as port index of the subgraph block and appends it.
     void CreateGatewayExecBlock(HXExecSubgraph& subgraph, KRBlock* gateway, int index,
                                 std::vector<HXExecBlock*>& list);
+
+    // Code generation, after link: writes the subgraph's tables into the file the host
+    // environment names for name. Refuses a subgraph a generated program cannot run
+    // ("Halvex:NotGeneratable"); the members' parameter injectors live only during the call.
+    void GenerateCode(const std::string& name) const;
 
 private:
     std::vector<knPort_tag*> boundaryPorts_;            // not owned: ports of member blocks

@@ -21,7 +21,8 @@ constexpr EnumStrs Table(const EnumStr (&entries)[N])
 }  // namespace
 
 const EnumStrs kStatisticsSwitchOptions = Table(kStatisticsSwitch);
-const EnumStrs kTriggerTypeOptions = Table(kTriggerType);
+constinit const EnumStrs kTriggerTypeOptions = Table(kTriggerType);
+constinit const EnumStrs kSignalEventTypeOptions = {3, kTriggerType};
 const EnumStrs kSignalEdgeOptions = Table(kSignalEdge);
 const EnumStrs kServiceTimeSourceOptions = Table(kServiceTimeSource);
 const EnumStrs kEntityTypeOptions = Table(kEntityType);

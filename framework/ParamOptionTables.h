@@ -9,6 +9,10 @@ extern const EnumStrs kStatisticsSwitchOptions;
 // "Sample-time hit from port ts", "Trigger from port tr", "Change in signal from port vc",
 // "Function call from port fcn".
 extern const EnumStrs kTriggerTypeOptions;
+// Its first three entries: the signal-based events without the function call. Both are
+// constant-initialised from one array, so they agree whatever order the library's files are
+// initialised in.
+extern const EnumStrs kSignalEventTypeOptions;
 // "Rising", "Falling", "Either".
 extern const EnumStrs kSignalEdgeOptions;
 // "Dialog", "Signal port t".

@@ -56,3 +56,27 @@ HXBlockParamDef* MakeCapacityParamDef(int tab, int itemVersion)
     definition->InitEdit("Capacity", "Capacity", tab, false, itemVersion);
     return definition;
 }
+
+HXBlockParamDef* NewSignalEdgeTypeParamDef(int tab, int itemVersion)
+{
+    auto* definition = new HXBlockParamDef;
+    definition->InitPopup("SignalEdgeType", "Type of change in signal value: ", tab,
+                          &kSignalEdgeOptions, false, itemVersion);
+    return definition;
+}
+
+HXBlockParamDef* MakeSpecifyEventPriorityParamDef(int tab, int itemVersion)
+{
+    auto* definition = new HXBlockParamDef;
+    definition->InitCheckbox("SpecifyEventPriority",
+                             "Resolve simultaneous signal updates according to event priority",
+                             tab, false, itemVersion);
+    return definition;
+}
+
+HXBlockParamDef* MakeEventPriorityParamDef(int tab, int itemVersion)
+{
+    auto* definition = new HXBlockParamDef;
+    definition->InitEdit("EventPriority", "Event Priority: ", tab, false, itemVersion);
+    return definition;
+}

@@ -1,4 +1,4 @@
-// The five blocks as the user edits them: defaults, what the dialog callbacks show and
+// The library's blocks as the user edits them: defaults, what the dialog callbacks show and
 // enable, which ports an evaluated dialog shows, and the icons.
 #include "library_models.h"
 
@@ -58,6 +58,131 @@ TEST(BlockDialog, DefaultsAsTheDialogShowsThem)
     EXPECT_FALSE(servers.Block().getGrPrmEnabled(10));
     PlacedBlock sink("EntitySink", {});
     EXPECT_EQ(DialogTextsOf(sink.Block(), 2), (std::vector<std::string>{"on", "Off"}));
+}
+
+TEST(BlockDialog, SignalEventBlockDefaults)
+{
+    const struct {
+        const char* type;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"EvtEntGen",
+         {"Blank", "Change in signal from port vc", "Rising", "off", "300", "on",
+          "Discard generated entities", "Off", "Off", "Off"}},
+        {"EventFilter", {"on", "Sample-time hit from port ts", "Rising", "off", "20"}},
+        {"SignalLatch",
+         {"0", "Change in signal from port wvc", "Rising", "on", "7100",
+          "Change in signal from port rvc", "Falling", "on", "7000", "off", "off", "on"}},
+        {"InitialValue", {"1"}},
+        {"RandomNumberGen", {"Exponential", "0", "1", "2", "1", "12345"}},
+        {"SequenceGen", {"[3 1 4 2 1 7 5 2].'", "Cyclic repetition"}},
+    };
+    for (const auto& c : cases) {
+        PlacedBlock placed(c.type, {});
+        EXPECT_EQ(DialogTextsOf(placed.Block(), static_cast<int>(c.texts.size())), c.texts)
+            << c.type;
+        EXPECT_EQ(placed.Evaluate(), "") << c.type;
+    }
+}
+
+// What each choice shows, as the dialog callbacks set it once the choice is made; the edge
+// popup's prompt follows the kind of update.
+struct ChoiceCase {
+    const char* type;
+    DialogTexts texts;
+    std::vector<int> params;
+    std::vector<bool> visible;
+    int edgeParam;            // -1: no prompt to check
+    std::string edgePrompt;
+};
+
+class SignalEventDialogTest : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(SignalEventDialogTest, ShowsWhatTheChoicesUse)
+{
+    const ChoiceCase& c = GetParam();
+    PlacedBlock placed(c.type, c.texts);
+    EXPECT_EQ(Visible(placed.Block(), c.params), c.visible);
+    if (c.edgeParam >= 0)
+        EXPECT_EQ(placed.Block().getGrPrmPrompt(c.edgeParam), c.edgePrompt);
+}
+
+const std::string kTriggerPrompt = "Trigger type: ";
+const std::string kChangePrompt = "Type of change in signal value: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, SignalEventDialogTest,
+    testing::Values(
+        // Generator: SignalEdgeType 2, EventPriority 4, ResponseDuringBlockage 6.
+        ChoiceCase{"EvtEntGen", {{"GenerateEntitiesUpon", "Trigger from port tr"}}, {2, 4, 6},
+                   {true, true, true}, 2, kTriggerPrompt},
+        ChoiceCase{"EvtEntGen", {{"GenerateEntitiesUpon", "Change in signal from port vc"}},
+                   {2}, {true}, 2, kChangePrompt},
+        ChoiceCase{"EvtEntGen", {{"GenerateEntitiesUpon", "Function call from port fcn"}},
+                   {2}, {false}, -1, ""},
+        ChoiceCase{"EvtEntGen", {{"GenerateEntitiesUpon", "Sample-time hit from port ts"}},
+                   {2}, {false}, -1, ""},
+        ChoiceCase{"EvtEntGen",
+                   {{"SpecifyEventPriority", "off"}, {"AllowBlocking", "off"}},
+                   {4, 6}, {false, false}, -1, ""},
+        // Filter: TypeOfEvent 1 to EventPriority 4 hidden with EnableEvents off; turned on
+        // again, the edge and the priority follow the current choices.
+        ChoiceCase{"EventFilter", {{"EnableEvents", "off"}}, {1, 2, 3, 4},
+                   {false, false, false, false}, -1, ""},
+        ChoiceCase{"EventFilter",
+                   {{"TypeOfEvent", "Change in signal from port vc"},
+                    {"SpecifyEventPriority", "on"}, {"EnableEvents", "off"},
+                    {"EnableEvents", "on"}},
+                   {1, 2, 3, 4}, {true, true, true, true}, 2, kChangePrompt},
+        ChoiceCase{"EventFilter", {{"EnableEvents", "off"}, {"EnableEvents", "on"}},
+                   {1, 2, 3, 4}, {true, false, true, false}, -1, ""},
+        ChoiceCase{"EventFilter", {{"TypeOfEvent", "Trigger from port tr"}}, {2}, {true}, 2,
+                   kTriggerPrompt},
+        // Latch: WriteSignalDir 2, WriteEventPriority 4, ReadSignalDir 6,
+        // ReadEventPriorityOpt 7, ReadEventPriority 8.
+        ChoiceCase{"SignalLatch", {{"WriteUpon", "Sample-time hit from port wts"}}, {2}, {false},
+                   -1, ""},
+        ChoiceCase{"SignalLatch", {{"WriteEventPriorityOpt", "off"}}, {4}, {false}, -1, ""},
+        ChoiceCase{"SignalLatch", {{"ReadUpon", "Write to memory event"}}, {6, 7, 8},
+                   {false, false, false}, -1, ""},
+        // Back from "Write to memory event" the read priority shows though its switch is
+        // off, until the switch is touched.
+        ChoiceCase{"SignalLatch",
+                   {{"ReadEventPriorityOpt", "off"}, {"ReadUpon", "Write to memory event"},
+                    {"ReadUpon", "Trigger from port rtr"}},
+                   {6, 7, 8}, {true, true, true}, 6, kTriggerPrompt},
+        ChoiceCase{"SignalLatch",
+                   {{"ReadUpon", "Trigger from port rtr"}, {"ReadEventPriorityOpt", "off"}},
+                   {8}, {false}, -1, ""},
+        // Random number: Minimum 1, Maximum 2, NumPoints 3, Mean 4, Seed 5.
+        ChoiceCase{"RandomNumberGen", {{"Distribution", "Exponential"}}, {1, 2, 3, 4, 5},
+                   {false, false, false, true, true}, -1, ""},
+        ChoiceCase{"RandomNumberGen", {{"Distribution", "Uniform"}}, {1, 2, 3, 4, 5},
+                   {true, true, false, false, true}, -1, ""},
+        ChoiceCase{"RandomNumberGen", {{"Distribution", "Discrete uniform"}}, {1, 2, 3, 4, 5},
+                   {true, true, true, false, true}, -1, ""}));
+
+TEST(BlockDialog, SignalEventBlocksShowTheirPorts)
+{
+    PlacedBlock generator("EvtEntGen", {{"StatPendingEntity", "On"}});
+    ASSERT_EQ(generator.Evaluate(), "");
+    EXPECT_TRUE(generator.Block().isLogicalInpPortShown(0));
+    EXPECT_EQ(ShownOutputs(generator.Block(), 3), (std::vector<bool>{false, true, false}));
+
+    PlacedBlock latch("SignalLatch", {{"ReportState", "on"}, {"ReportMemUponRead", "off"}});
+    ASSERT_EQ(latch.Evaluate(), "");
+    EXPECT_TRUE(latch.Block().isLogicalInpPortShown(1));
+    EXPECT_EQ(ShownOutputs(latch.Block(), 3), (std::vector<bool>{true, false, false}));
+    latch.Set("ReadUpon", "Write to memory event");
+    ASSERT_EQ(latch.Evaluate(), "");
+    EXPECT_FALSE(latch.Block().isLogicalInpPortShown(1));
+    EXPECT_TRUE(latch.Block().isLogicalInpPortShown(2));
+
+    for (const char* type : {"EventFilter", "InitialValue", "RandomNumberGen", "SequenceGen"}) {
+        PlacedBlock placed(type, {});
+        ASSERT_EQ(placed.Evaluate(), "") << type;
+        EXPECT_TRUE(placed.Block().isLogicalOutPortShown(0)) << type;
+    }
 }
 
 // Parameters: ResponseWhenUnblocked 2, Distribution 4, Period 5, InitialSeed 6, Minimum 7,
@@ -158,7 +283,66 @@ INSTANTIATE_TEST_SUITE_P(
                     IconCase{"InfiniteServer", "serverInf.jpg",
                              {"t", "#d", "#n", "pe", "#pe", "w", "#to", "IN", "OUT"}},
                     IconCase{"NServer", "serverN.jpg", {"t", "#d", "#n", "pe", "#pe", "w", "#to", "IN", "OUT"}},
-                    IconCase{"EntitySink", "entitySink.jpg", {"#a", "IN"}}),
+                    IconCase{"EntitySink", "entitySink.jpg", {"#a", "IN"}},
+                    IconCase{"EvtEntGen", "genEventEntity.jpg", {"vc", "#d", "pe", "w", "OUT"}},
+                    IconCase{"SignalLatch", "gatesSigLatch.jpg",
+                             {"wvc", "rvc", "in", "st", "mem", "out"}},
+                    IconCase{"InitialValue", "signalInitValue.bmp", {}}),
     [](const auto& info) { return std::string(info.param.type); });
+
+std::vector<knDrawOp> DrawnBy(HXBlock& block)
+{
+    knWindow window(knRect{0, 0, 60, 80});
+    block.Draw(&window, window.iconRect());
+    return window.displayList();
+}
+
+TEST(BlockIcon, TheGeneratorTagsItsInputByWhatGenerates)
+{
+    for (const auto& [upon, tag] : {std::pair{"Sample-time hit from port ts", "ts"},
+                                    std::pair{"Trigger from port tr", "tr"},
+                                    std::pair{"Function call from port fcn", "fcn"}}) {
+        PlacedBlock placed("EvtEntGen", {{"GenerateEntitiesUpon", upon}});
+        std::vector<std::string> labels;
+        for (const knDrawOp& op : DrawnBy(placed.Block()))
+            if (op.kind == knDrawOpKind::PortLabel)
+                labels.push_back(op.text);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels.front(), tag);
+    }
+}
+
+TEST(BlockIcon, TheFilterNamesTheEventsThatPass)
+{
+    for (const auto& [texts, shown] :
+         {std::pair{DialogTexts{}, "ts"},
+          std::pair{DialogTexts{{"TypeOfEvent", "Change in signal from port vc"}}, "vc"},
+          std::pair{DialogTexts{{"EnableEvents", "off"}}, "~"}}) {
+        PlacedBlock placed("EventFilter", texts);
+        std::vector<std::string> drawn;
+        for (const knDrawOp& op : DrawnBy(placed.Block()))
+            if (op.kind == knDrawOpKind::TextInRect)
+                drawn.push_back(op.text);
+        EXPECT_EQ(drawn, std::vector<std::string>{shown});
+    }
+}
+
+// The random-number block plots its fixed sample at once; the sequence generator plots its
+// sequence once its parameters have evaluated, and shows the frame alone before.
+TEST(BlockIcon, ValueSourcesPlotInTheirIcons)
+{
+    const auto lines = [](const std::vector<knDrawOp>& ops) {
+        int count = 0;
+        for (const knDrawOp& op : ops)
+            count += op.kind == knDrawOpKind::LineTo;
+        return count;
+    };
+    PlacedBlock random("RandomNumberGen", {});
+    EXPECT_GT(lines(DrawnBy(random.Block())), 30);
+    PlacedBlock sequence("SequenceGen", {});
+    EXPECT_EQ(DrawnBy(sequence.Block()).size(), 1u);
+    ASSERT_EQ(sequence.Evaluate(), "");
+    EXPECT_GT(lines(DrawnBy(sequence.Block())), 8);
+}
 
 }  // namespace

@@ -11,46 +11,6 @@ using namespace blocktest;
 
 namespace {
 
-class HostModel {
-public:
-    HostModel() : model(LibraryPrototypes()) {}
-
-    void Add(const std::string& type, const std::string& name, const DialogTexts& texts = {})
-    {
-        model.addBlock(type, name);
-        for (const auto& [param, text] : texts)
-            model.setParam(name, param, text);
-    }
-    void Entity(const std::string& from, const std::string& to) { model.addEntityLine(from, 0, to, 0); }
-    // Logs output port of block (its shown ports counted from 0) as logger name.
-    void Log(const std::string& block, int port, const std::string& name)
-    {
-        Add("HX2KRGateway", name + ".gateway");
-        Add("SignalLogger", name);
-        model.addSignalLine(block, port, name + ".gateway", 0);
-        model.addSignalLine(name + ".gateway", 0, name, 0);
-        logs_.push_back(name);
-    }
-    // Per logged step: the time, then each logged signal in the order logged.
-    std::vector<std::vector<double>> Table() const
-    {
-        std::vector<std::vector<double>> table;
-        const auto& first = model.loggedRows(logs_.at(0));
-        for (std::size_t row = 0; row < first.size(); ++row) {
-            std::vector<double> line{first[row].time};
-            for (const std::string& log : logs_)
-                line.push_back(model.loggedRows(log).at(row).values.at(0));
-            table.push_back(line);
-        }
-        return table;
-    }
-
-    KRModel model;
-
-private:
-    std::vector<std::string> logs_;
-};
-
 const DialogTexts kGeneratorStatistics = {{"StatNumberDeparted", "On"},
                                           {"StatPendingEntity", "On"}};
 

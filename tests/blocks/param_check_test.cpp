@@ -1,5 +1,5 @@
-// Every parameter check of the five blocks, failures and passes, as the host evaluates a
-// placed block's dialog.
+// Every parameter check of the library's blocks, failures and passes, as the host evaluates
+// a placed block's dialog.
 #include "library_models.h"
 
 #include "framework/HXBlockParams.h"
@@ -179,6 +179,162 @@ INSTANTIATE_TEST_SUITE_P(EntitySink, ParamCheckTest,
                                                                    {{}, ""},
                                                                    {{{"PathOpen", "off"}}, ""},
                                                                })));
+
+const std::string kBlockError = "HalvexDDv2:BlockError: ";
+
+// The same priority rule under each block's identifier and message.
+std::vector<CheckCase> PriorityCases(const std::string& name, const std::string& refusal)
+{
+    return {
+        {{{name, "1"}}, ""},
+        {{{name, "2147483647"}}, ""},
+        {{{name, "0"}}, refusal},
+        {{{name, "-1"}}, refusal},
+        {{{name, "2.5"}}, refusal},
+        {{{name, "NaN"}}, refusal},
+        {{{name, "Inf"}}, refusal},
+        {{{name, "[]"}}, refusal},
+        {{{name, "[1 2]"}}, refusal},
+        {{{name, "3i"}}, refusal},
+        {{{name, "2147483648"}}, refusal},  // beyond 32 bits
+    };
+}
+
+std::vector<CheckCase> Joined(std::vector<CheckCase> first, const std::vector<CheckCase>& more)
+{
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EvtEntGen, ParamCheckTest,
+    testing::ValuesIn(Cases(
+        "EvtEntGen",
+        Joined(PriorityCases("EventPriority", kBlockError + "Error in event priority"),
+               {{{}, ""},
+                // Checked whatever the priority switch says.
+                {{{"SpecifyEventPriority", "off"}, {"EventPriority", "0"}},
+                 kBlockError + "Error in event priority"}}))));
+
+INSTANTIATE_TEST_SUITE_P(
+    EventFilter, ParamCheckTest,
+    testing::ValuesIn(Cases(
+        "EventFilter",
+        Joined(PriorityCases("EventPriority", "TEMP_ERR_ID: Error in event priority"),
+               {{{}, ""},
+                {{{"EnableEvents", "off"}, {"EventPriority", "-1"}},
+                 "TEMP_ERR_ID: Error in event priority"}}))));
+
+const std::string kLatchInit = kBlockError + "Error in initial value";
+
+INSTANTIATE_TEST_SUITE_P(
+    SignalLatch, ParamCheckTest,
+    testing::ValuesIn(Cases(
+        "SignalLatch",
+        Joined(Joined(PriorityCases("WriteEventPriority", kBlockError + "Error in write event priority"),
+                      PriorityCases("ReadEventPriority", kBlockError + "Error in read event priority")),
+               {
+                   {{}, ""},
+                   {{{"InitValue", "-2.5"}}, ""},
+                   {{{"InitValue", "Inf"}}, ""},
+                   {{{"InitValue", "NaN"}}, kLatchInit},
+                   {{{"InitValue", "[]"}}, kLatchInit},
+                   {{{"InitValue", "[1 2]"}}, kLatchInit},
+                   {{{"InitValue", "1i"}}, kLatchInit},
+                   {{{"InitValue", "'a'"}}, kLatchInit},
+                   {{{"InitValue", "[1 2]"}, {"WriteEventPriority", "0"}}, kLatchInit},
+                   {{{"WriteEventPriority", "0"}, {"ReadEventPriority", "0"}},
+                    kBlockError + "Error in write event priority"},
+                   {{{"ReadUpon", "Write to memory event"}, {"ReadEventPriority", "0"}},
+                    kBlockError + "Error in read event priority"},
+               }))));
+
+const std::string kIVNotDouble = kBlockError + "Initial value must be numeric data of type double";
+const std::string kIVComplex = kIVNotDouble + ": IV block does not support complex data temporarily";
+
+INSTANTIATE_TEST_SUITE_P(
+    InitialValue, ParamCheckTest,
+    testing::ValuesIn(Cases(
+        "InitialValue",
+        {
+            {{}, ""},
+            {{{"InitialValue", "-3"}}, ""},
+            {{{"InitialValue", "Inf"}}, ""},
+            {{{"InitialValue", "NaN"}}, ""},
+            {{{"InitialValue", "1+2i"}}, kIVComplex},
+            {{{"InitialValue", "[]"}}, kIVComplex},
+            {{{"InitialValue", "'a'"}}, kIVComplex},
+            // Only one value travels on the signal.
+            {{{"InitialValue", "[1 2]"}},
+             kBlockError + "Initial value must be a scalar: the block's signal carries one value"},
+            {{{"InitialValue", "[NaN 2]"}},
+             kBlockError + "Initial value must be a scalar: the block's signal carries one value"},
+        })));
+
+const std::string kRngSeed = kBlockError + "Initial seed must be a scalar integer value.";
+const std::string kRngPoints = kBlockError + "Number of points must be a scalar integer value.";
+const std::string kDiscrete = "Discrete uniform";
+
+INSTANTIATE_TEST_SUITE_P(
+    RandomNumberGen, ParamCheckTest,
+    testing::ValuesIn(Cases(
+        "RandomNumberGen",
+        {
+            {{}, ""},
+            {{{"Minimum", "[1 2]"}}, kBlockError + "Minimum must be a scalar real value."},
+            {{{"Minimum", "NaN"}}, kBlockError + "Minimum must be a scalar real value."},
+            {{{"Maximum", "1i"}}, kBlockError + "Maximum must be a scalar real value."},
+            {{{"NumPoints", "2.5"}}, kRngPoints},
+            {{{"NumPoints", "Inf"}}, kRngPoints},
+            {{{"NumPoints", "[]"}}, kRngPoints},
+            {{{"NumPoints", "2147483648"}},
+             kBlockError + "Number of points must fit in a 32-bit integer."},
+            {{{"Mean", "[]"}}, kBlockError + "Mean must be a scalar real value."},
+            {{{"Seed", "0"}}, ""},
+            {{{"Seed", "2147483647"}}, ""},
+            {{{"Seed", "-1"}}, kRngSeed},
+            {{{"Seed", "2.5"}}, kRngSeed},
+            {{{"Seed", "Inf"}}, kRngSeed},
+            {{{"Seed", "2147483648"}}, kBlockError + "Initial seed must be less than 2147483648."},
+            // Every value is checked whatever the distribution; the first failure counts.
+            {{{"Distribution", "Uniform"}, {"Mean", "[1 2]"}},
+             kBlockError + "Mean must be a scalar real value."},
+            {{{"Minimum", "NaN"}, {"Seed", "-1"}}, kBlockError + "Minimum must be a scalar real value."},
+            {{{"Distribution", "Uniform"}, {"Minimum", "1"}, {"Maximum", "1"}}, ""},
+            {{{"Distribution", "Uniform"}, {"Minimum", "2"}, {"Maximum", "1"}},
+             kBlockError + "Minimum must be less than or equal to maximum for uniform continuous distribution."},
+            {{{"Distribution", kDiscrete}, {"Minimum", "1"}, {"Maximum", "1"}},
+             kBlockError + "Minimum must be strictly less than maximum for uniform discrete distribution."},
+            {{{"Distribution", kDiscrete}, {"Minimum", "1"}, {"Maximum", "6"}, {"NumPoints", "6"}}, ""},
+            // The generators' own rules: two values at least, a positive mean.
+            {{{"Distribution", kDiscrete}, {"NumPoints", "1"}},
+             kBlockError + "The number of possible values for discrete uniform distribution must be greater than 1"},
+            {{{"Distribution", kDiscrete}, {"NumPoints", "0"}},
+             kBlockError + "The number of possible values for discrete uniform distribution must be greater than 1"},
+            {{{"Distribution", kDiscrete}, {"NumPoints", "-3"}},
+             kBlockError + "The number of possible values for discrete uniform distribution must be greater than 1"},
+            {{{"NumPoints", "1"}}, ""},  // not used by the exponential distribution
+            {{{"Mean", "0"}}, kBlockError + "The mean must be a positive real number"},
+            {{{"Mean", "-1"}}, kBlockError + "The mean must be a positive real number"},
+            {{{"Distribution", "Uniform"}, {"Mean", "0"}}, ""},
+        })));
+
+const std::string kSequence = kBlockError + "Sequence must be a real vector.";
+
+INSTANTIATE_TEST_SUITE_P(
+    SequenceGen, ParamCheckTest,
+    testing::ValuesIn(Cases("SequenceGen", {
+                                               {{}, ""},
+                                               {{{"VectorOutputValues", "5"}}, ""},
+                                               {{{"VectorOutputValues", "[1 2 3]"}}, ""},
+                                               {{{"VectorOutputValues", "[1;2;3]"}}, ""},
+                                               {{{"VectorOutputValues", "[1 Inf -Inf]"}}, ""},
+                                               {{{"VectorOutputValues", "[1 2;3 4]"}}, kSequence},
+                                               {{{"VectorOutputValues", "[]"}}, kSequence},
+                                               {{{"VectorOutputValues", "[1 NaN]"}}, kSequence},
+                                               {{{"VectorOutputValues", "[1 2i]"}}, kSequence},
+                                               {{{"VectorOutputValues", "'abc'"}}, kSequence},
+                                           })));
 
 // A failed check keeps the block's last good parameter set.
 TEST(ParamCheck, AFailedCheckKeepsTheLastGoodParameters)

@@ -60,14 +60,18 @@ TEST(ParamDefs, SharedFactories)
         HXBlockParamKind kind;
         const char* name;
         const char* prompt;
+        const EnumStrs* options;
     } cases[] = {
-        {MakeEnableTOPortParamDef, kCheckbox, "EnableTOPort", "Enable TO port for timed-out entities"},
-        {MakeStatNumberDepartedParamDef, kPopup, "StatNumberDeparted", "Number of entities departed, #d"},
-        {MakeStatNumberInBlockParamDef, kPopup, "StatNumberInBlock", "Number of entities in block, #n"},
-        {MakeStatAverageWaitParamDef, kPopup, "StatAverageWait", "Average wait, w"},
-        {MakeStatAverageQueueLengthParamDef, kPopup, "StatAverageQueueLength", "Average queue length, len"},
-        {MakeStatNumberTimedoutParamDef, kPopup, "StatNumberTimedout", "Number of entities timed out, #to"},
-        {MakeCapacityParamDef, kEdit, "Capacity", "Capacity"},
+        {MakeEnableTOPortParamDef, kCheckbox, "EnableTOPort", "Enable TO port for timed-out entities", nullptr},
+        {MakeStatNumberDepartedParamDef, kPopup, "StatNumberDeparted", "Number of entities departed, #d", &kStatisticsSwitchOptions},
+        {MakeStatNumberInBlockParamDef, kPopup, "StatNumberInBlock", "Number of entities in block, #n", &kStatisticsSwitchOptions},
+        {MakeStatAverageWaitParamDef, kPopup, "StatAverageWait", "Average wait, w", &kStatisticsSwitchOptions},
+        {MakeStatAverageQueueLengthParamDef, kPopup, "StatAverageQueueLength", "Average queue length, len", &kStatisticsSwitchOptions},
+        {MakeStatNumberTimedoutParamDef, kPopup, "StatNumberTimedout", "Number of entities timed out, #to", &kStatisticsSwitchOptions},
+        {MakeCapacityParamDef, kEdit, "Capacity", "Capacity", nullptr},
+        {NewSignalEdgeTypeParamDef, kPopup, "SignalEdgeType", "Type of change in signal value: ", &kSignalEdgeOptions},
+        {MakeSpecifyEventPriorityParamDef, kCheckbox, "SpecifyEventPriority", "Resolve simultaneous signal updates according to event priority", nullptr},
+        {MakeEventPriorityParamDef, kEdit, "EventPriority", "Event Priority: ", nullptr},
     };
     for (const auto& c : cases) {
         std::unique_ptr<HXBlockParamDef> d(c.make(2, 15));
@@ -77,7 +81,7 @@ TEST(ParamDefs, SharedFactories)
         EXPECT_EQ(d->GetTabIndex(), 2);
         EXPECT_FALSE(d->IsTunable());
         EXPECT_EQ(d->GetAttributes(), StandardParamAttributes(c.kind)) << c.name;
-        EXPECT_EQ(d->GetOptions(), c.kind == kPopup ? &kStatisticsSwitchOptions : nullptr);
+        EXPECT_EQ(d->GetOptions(), c.options) << c.name;
     }
 }
 
@@ -90,6 +94,8 @@ TEST(ParamDefs, SharedOptionTables)
         {&kStatisticsSwitchOptions, {"Off", "On", "Upon stop or pause"}},
         {&kTriggerTypeOptions, {"Sample-time hit from port ts", "Trigger from port tr",
                                 "Change in signal from port vc", "Function call from port fcn"}},
+        {&kSignalEventTypeOptions, {"Sample-time hit from port ts", "Trigger from port tr",
+                                    "Change in signal from port vc"}},
         {&kSignalEdgeOptions, {"Rising", "Falling", "Either"}},
         {&kServiceTimeSourceOptions, {"Dialog", "Signal port t"}},
         {&kEntityTypeOptions, {"Blank", "Standard"}},
@@ -111,10 +117,19 @@ TEST(ParamDefList, PositionsAndTabs)
     list.Add(MakeCapacityParamDef(0, 15));
     list.Add(MakeStatNumberInBlockParamDef(1, 15));
     list[1].SetPrompt("Number of entities in queue, #n: ");
+    list[1].SetName("StatNumberInQueue");
+    list[1].AddAttributes(0x40);
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list[0].GetPosition(), 0);
     EXPECT_EQ(list[1].GetPosition(), 1);
     EXPECT_EQ(list[1].GetPrompt(), "Number of entities in queue, #n: ");
+    EXPECT_EQ(list[1].GetName(), "StatNumberInQueue");
+    EXPECT_EQ(list[1].GetAttributes(), StandardParamAttributes(kPopup) | 0x40);
+    list.AddEdit("Delay", "Delay: ", 1);
+    EXPECT_EQ(list[2].GetPosition(), 2);
+    EXPECT_EQ(list[2].GetKind(), kEdit);
+    EXPECT_EQ(list[2].GetTabIndex(), 1);
+    EXPECT_FALSE(list[2].IsTunable());
     EXPECT_EQ(list.GetTabNames(), kTabs);
     EXPECT_EQ(list.GetDescription(), "A queue");
 

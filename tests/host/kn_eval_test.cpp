@@ -81,6 +81,21 @@ TEST(KnEvalNumbers, EvaluateToDoubleArraysOfTheirShape)
         {"[[1;2] [3;4]]", 2, 2, {1, 2, 3, 4}, {}},
         {"[1 2]*2", 1, 2, {2, 4}, {}},
         {"2-[1 2]", 1, 2, {1, 0}, {}},
+        {"[3 1 4 2 1 7 5 2].'", 8, 1, {3, 1, 4, 2, 1, 7, 5, 2}, {}},
+        {"[1 2;3 4]'", 2, 2, {1, 2, 3, 4}, {}},
+        {"[1 2;3 4;5 6].'", 2, 3, {1, 2, 3, 4, 5, 6}, {}},
+        {"[1+2i 3]'", 2, 1, {1, 3}, {-2, 0}},
+        {"[1+2i 3].'", 2, 1, {1, 3}, {2, 0}},
+        {"(1+2i)'", 1, 1, {1}, {-2}},
+        {"2'", 1, 1, {2}, {}},
+        {"2.5.'", 1, 1, {2.5}, {}},
+        {"2.'", 1, 1, {2}, {}},
+        {"pi.'", 1, 1, {3.141592653589793}, {}},
+        {"-[1 2]'", 2, 1, {-1, -2}, {}},
+        {"[1 2]''", 1, 2, {1, 2}, {}},
+        {"[1 2]'*2", 2, 1, {2, 4}, {}},
+        {"[[1 2]' [3;4]]", 2, 2, {1, 2, 3, 4}, {}},
+        {"[]'", 0, 0, {}, {}},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -144,6 +159,8 @@ TEST(KnEvalText, QuotedTextGivesCharArrays)
         {"['ab';'cd']", 2, 2, "acbd"},
         {"['' '']", 0, 0, ""},
         {"'[1 2'", 1, 4, "[1 2"},
+        {"'ab'.'", 2, 1, "ab"},
+        {"['ab';'cd']'", 2, 2, "abcd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -172,6 +189,13 @@ TEST(KnEvalCells, EachElementBecomesACell)
     EXPECT_EQ(zxGetScalar(zxGetCell(zxGetCell(a.get(), 3), 0)), 7.0);
     EXPECT_EQ(zxGetScalar(zxGetCell(a.get(), 4)), 5.0);
     EXPECT_EQ(zxGetScalar(zxGetCell(a.get(), 5)), -1.0);
+
+    Array column = Eval("{1, 'x'; 2, 'y'; 3, 'z'}'");
+    ASSERT_TRUE(column);
+    EXPECT_EQ(zxGetM(column.get()), 2u);
+    EXPECT_EQ(zxGetN(column.get()), 3u);
+    EXPECT_EQ(zxGetScalar(zxGetCell(column.get(), 2)), 2.0);
+    EXPECT_EQ(Chars(zxGetCell(column.get(), 3)), "y");
 
     Array empty = Eval("{}");
     ASSERT_TRUE(empty);
@@ -204,6 +228,9 @@ TEST(KnEvalBad, FailCleanlyWithAMessage)
         {"[1(2)]", "expected ','"},
         {"2x", "after a number"},
         {"1.2.3", "after a number"},
+        {"1.2.'3", "unexpected '3'"},
+        {"[1 2] '", "unexpected"},
+        {"'", "closing quote"},
         {"1e", "exponent"},
         {"0x10", "after a number"},
         {"foo", "unknown name 'foo'"},

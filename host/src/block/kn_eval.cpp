@@ -141,6 +141,41 @@ Value Arithmetic(Op op, const Value& a, const Value& b)
     return result;
 }
 
+// Rows become columns; conjugate also negates the imaginary parts ("'" against ".'").
+Value Transposed(Value&& v, bool conjugate)
+{
+    if (conjugate)
+        for (double& x : v.im)
+            x = -x;
+    if (v.rows <= 1 || v.cols <= 1) {  // column-major order is already the transposed one
+        std::swap(v.rows, v.cols);
+        return std::move(v);
+    }
+    Value t;
+    t.kind = v.kind;
+    t.rows = v.cols;
+    t.cols = v.rows;
+    t.re.resize(v.re.size());
+    t.im.resize(v.im.size());
+    t.chars.resize(v.chars.size());
+    t.cells.resize(v.cells.size());
+    for (zxSize c = 0; c < v.cols; ++c) {
+        for (zxSize r = 0; r < v.rows; ++r) {
+            const zxSize from = c * v.rows + r, to = r * t.rows + c;
+            switch (v.kind) {
+            case Value::Kind::Number:
+                t.re[to] = v.re[from];
+                if (!v.im.empty())
+                    t.im[to] = v.im[from];
+                break;
+            case Value::Kind::Text: t.chars[to] = v.chars[from]; break;
+            case Value::Kind::Cell: t.cells[to] = std::move(v.cells[from]); break;
+            }
+        }
+    }
+    return t;
+}
+
 // What an all-empty join gives: text over cells over numbers, from every part seen.
 void NoteEmptyKind(Value::Kind seen, Value::Kind& emptyKind)
 {
@@ -398,7 +433,7 @@ private:
             ++pos_;
             skipBlanks(inList);
         }
-        Value value = parsePrimary();
+        Value value = parsePostfix(parsePrimary());
         if (anySign && value.kind != Value::Kind::Number)
             fail(std::string("a sign needs a number, not ") + KindName(value.kind));
         if (negate) {
@@ -408,6 +443,23 @@ private:
                 x = -x;
         }
         return value;
+    }
+
+    // A quote right after a value, with no blank between, transposes it; a quote anywhere
+    // else starts a text.
+    Value parsePostfix(Value value)
+    {
+        for (;;) {
+            if (!atEnd() && peek() == '\'') {
+                ++pos_;
+                value = Transposed(std::move(value), true);
+            } else if (isTransposeAhead()) {
+                pos_ += 2;
+                value = Transposed(std::move(value), false);
+            } else {
+                return value;
+            }
+        }
     }
 
     Value parsePrimary()
@@ -458,7 +510,7 @@ private:
             imaginary = true;
             ++pos_;
         }
-        if (!atEnd() && (IsNameChar(peek()) || peek() == '.'))
+        if (!atEnd() && (IsNameChar(peek()) || (peek() == '.' && !isTransposeAhead())))
             fail("unexpected '" + std::string(1, peek()) + "' after a number");
         return imaginary ? Value::Scalar(0.0, magnitude) : Value::Scalar(magnitude);
     }
@@ -591,6 +643,10 @@ private:
     }
 
     bool atEnd() const { return pos_ >= text_.size(); }
+    bool isTransposeAhead() const
+    {
+        return pos_ + 1 < text_.size() && text_[pos_] == '.' && text_[pos_ + 1] == '\'';
+    }
     char peek() const { return text_[pos_]; }
 
     [[noreturn]] void fail(const std::string& what) { failAt(pos_, what); }
