@@ -1,6 +1,7 @@
 #include "RunnerApp.h"
 
 #include "ModelBuild.h"
+#include "GeneratedRun.h"
 #include "ModelFile.h"
 #include "ModelGenerate.h"
 #include "ModelRun.h"
@@ -42,6 +43,7 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
     BlockTypes types;
     std::unique_ptr<KRModel> model;
     std::vector<LoggedSignal> signals;
+    std::string libraryPath;
     try {
         const std::string folder =
             options.modelPath ? std::filesystem::path(*options.modelPath).parent_path().string() : "";
@@ -51,6 +53,7 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
                                      defaultName.empty() ? "model" : defaultName);
         const LibraryChoice library = ChooseLibrary(options.library, description, folder);
         types.require(description, library.path, library.place);
+        libraryPath = library.path;
         model = std::make_unique<KRModel>(types.table(), description.name);
         signals = BuildModel(description, *model);
     } catch (const ModelFileError& e) {
@@ -58,8 +61,24 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
         return kExitBadModel;
     }
 
-    if (options.generateDir)
-        return GenerateProgram(*model, *options.generateDir, out, err);
+    if (options.generateDir) {
+        const int generated = GenerateProgram(*model, *options.generateDir, out, err);
+        if (generated != kExitOk || !options.runProgram)
+            return generated;
+        if (!CompileProgram(*options.generateDir, libraryPath, err))
+            return kExitRunFailed;
+        const std::optional<knProgramOutput> program = RunProgram(*options.generateDir, err);
+        if (!program)
+            return kExitRunFailed;
+        if (!options.compareRuns)
+            return kExitOk;
+        const RunOutcome simulated = RunModel(*model, description, signals, [](double) {});
+        if (simulated.failure) {
+            PrintSummary(out, description, simulated);
+            return kExitRunFailed;
+        }
+        return CompareRuns(simulated.signals, *program, out) ? kExitOk : kExitRunFailed;
+    }
 
     std::optional<ScopePlots> plots;
     if (options.plotFolder)

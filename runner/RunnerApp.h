@@ -18,6 +18,8 @@ struct RunnerOptions {
     std::optional<std::string> csvPath;     // where to write the logged signals
     std::optional<std::string> plotFolder;  // where to draw the signal scopes' figures
     std::optional<std::string> generateDir; // write the model's C program there instead of simulating
+    bool runProgram = false;                // then compile and run it
+    bool compareRuns = false;               // and compare its rows with a simulation's
     bool progressOnTerminal = false;        // the error stream is a terminal
 };
 

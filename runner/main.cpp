@@ -13,13 +13,22 @@ int main(int argc, char** argv)
     CLI::App app("Simulates a model file (see runner/MODEL_FORMAT.md) in the stand-in host. "
                  "Without a file it runs an embedded example model.",
                  "hx_run");
+    hxrun::RunnerOptions options;
     std::string modelPath, library, csvPath, plotFolder, generateDir;
     app.add_option("model", modelPath, "the model file (JSON)");
     app.add_option("--library", library, "the block library to load (a shared object)");
     app.add_option("--csv", csvPath, "write the logged signals to this CSV file");
     app.add_option("--plots", plotFolder,
                    "draw every signal scope's figure into this folder as <model>-<block>.png and .svg");
-    app.add_option("--generate", generateDir, "write the model's C program into this folder instead of simulating");
+    CLI::Option* generate =
+        app.add_option("--generate", generateDir, "write the model's C program into this folder instead of simulating");
+    CLI::Option* run = app.add_flag("--run", options.runProgram,
+                                    "compile the generated program with the system C compiler and run it")
+                           ->needs(generate);
+    app.add_flag("--compare", options.compareRuns,
+                 "compare the program's logged rows with a host simulation's: \"identical\" or the first "
+                 "row that differs (exit status 1)")
+        ->needs(run);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -27,7 +36,6 @@ int main(int argc, char** argv)
         return status == 0 ? hxrun::kExitOk : hxrun::kExitBadModel;
     }
 
-    hxrun::RunnerOptions options;
     if (!modelPath.empty())
         options.modelPath = modelPath;
     if (!library.empty())
