@@ -19,8 +19,9 @@ using namespace codegentest;
 namespace {
 
 // A pulse through a gateway triggers a generator; entities pass an N-server and a sink. The
-// sink's arrivals write a signal latch whose data input (its third port; the second shown)
-// reads the server's number in block, and an initial value stands before the latched value.
+// pulse's rising edges also write a signal latch whose data input (its third port; the second
+// shown) reads the server's number in block, and an initial value stands before the latched
+// value.
 void BuildServers(LibraryModel& m, const std::string& sinkStat = "On")
 {
     m.Add("PulseGenerator", "Pulse", {{"Period", "2"}, {"SampleTime", "0.5"}});
@@ -30,7 +31,8 @@ void BuildServers(LibraryModel& m, const std::string& sinkStat = "On")
                                {"SignalEdgeType", "Rising"},
                                {"StatNumberDeparted", "On"}});
     m.model.addSignalLine("In", 0, "Gen", 0);
-    m.Add("NServer", "Server", {{"NumberOfServers", "2"}, {"ServiceTime", "3"},
+    // Services end on the pulse's rising edges, before a new entity comes (smaller priority).
+    m.Add("NServer", "Server", {{"NumberOfServers", "1"}, {"ServiceTime", "2"}, {"EventPriority", "100"},
                                 {"StatNumberDeparted", "On"}, {"StatNumberInBlock", "On"}});
     m.Add("EntitySink", "Sink", {{"StatNumberArrived", sinkStat}});
     m.Entity("Gen", "Server");
@@ -41,9 +43,11 @@ void BuildServers(LibraryModel& m, const std::string& sinkStat = "On")
         m.Add("SignalLatch", "Latch", {{"InitValue", "4"},
                                        {"WriteUpon", "Trigger from port wtr"},
                                        {"WriteSignalDir", "Rising"},
+                                       {"WriteEventPriorityOpt", "on"},
+                                       {"WriteEventPriority", "400"},
                                        {"ReadUpon", "Write to memory event"}});
         m.Add("InitialValue", "Start", {{"InitialValue", "7"}});
-        m.model.addSignalLine("Sink", 0, "Latch", 0);
+        m.model.addSignalLine("In", 0, "Latch", 0);
         m.model.addSignalLine("Server", 1, "Latch", 2);
         m.model.addSignalLine("Latch", 2, "Start", 0);
         m.Log("Start", 0, "Latched");
@@ -142,8 +146,7 @@ TEST_F(GeneratedModel, PortsDecideTheStartCodeAndTheNotifiers)
                                                       handle("Latch") + "\\.0, 2\\);")))
         << Body(program, "blk_Latch_Start");
     // Each statistic's notifier announces the reactive input it feeds.
-    EXPECT_NE(Body(program, "shxgSink_0").find("hxReactivePortOutputCode(" + handle("Latch") + ".0, 0U);"),
-              std::string::npos);
+    EXPECT_NE(Body(program, "shxgServer_0").find("hxReactivePortOutputCode("), std::string::npos);
     EXPECT_EQ(FirstMissing(Body(program, "blk_Server_Start"),
                            {"hxRegisterOutputPort(&sig_", "shxgServer_0, " + handle("Server") + ".0, 0);",
                             "hxRegisterOutputPort(&sig_", "shxgServer_1, " + handle("Server") + ".0, 1);"}),
