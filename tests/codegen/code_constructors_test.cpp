@@ -203,3 +203,27 @@ TEST_F(GeneratedModel, RunsWithTheRowsOfHostSimulation)
 }
 
 }  // namespace
+
+namespace {
+
+// Host blocks between two discrete-event blocks run inside the subgraph: the notifier calls
+// their output functions in the order of the chain, then announces the input they feed.
+TEST_F(GeneratedModel, CallsTheHostBlocksOfAChainInOrder)
+{
+    LibraryModel m;
+    BuildServers(m);
+    m.Add("Gain", "A", {{"Gain", "2"}});
+    m.Add("Gain", "B", {{"Gain", "3"}});
+    m.Add("SignalLatch", "Late", {{"WriteUpon", "Trigger from port wtr"}, {"ReadUpon", "Write to memory event"}});
+    m.model.addSignalLine("Server", 0, "A", 0);
+    m.model.addSignalLine("A", 0, "B", 0);
+    m.model.addSignalLine("B", 0, "Late", 0);
+    m.Log("Late", 2, "LateOut");
+    const std::string program = Generate(m);
+    EXPECT_EQ(FirstMissing(Body(program, "shxgServer_0"),
+                           {"blk_A_Output();", "blk_B_Output();", "hxReactivePortOutputCode("}),
+              "")
+        << Body(program, "shxgServer_0");
+}
+
+}  // namespace
