@@ -61,7 +61,7 @@ bool CompileProgram(const std::string& folder, const std::string& libraryPath, s
 {
     const fs::path dir(folder);
     const fs::path library = fs::absolute(libraryPath);
-    const std::string command = std::string(HX_C_COMPILER) + " -std=c99 -pedantic -Wall -Werror " +
+    const std::string command = std::string(HX_C_COMPILER) + " -std=c99 -pedantic -Wall -Werror -O2 " +
                                 HX_C_SANITIZE_FLAGS + " -I" + ShellWord(dir.string()) + " -I" +
                                 ShellWord(HX_RUNTIME_INCLUDE_DIR) + " " + ShellWord((dir / "model.c").string()) +
                                 " -o " + ShellWord((dir / "model").string()) + " " + ShellWord(library.string()) +
