@@ -103,8 +103,9 @@ TEST_P(SignalEventDialogTest, ShowsWhatTheChoicesUse)
     const ChoiceCase& c = GetParam();
     PlacedBlock placed(c.type, c.texts);
     EXPECT_EQ(Visible(placed.Block(), c.params), c.visible);
-    if (c.edgeParam >= 0)
+    if (c.edgeParam >= 0) {
         EXPECT_EQ(placed.Block().getGrPrmPrompt(c.edgeParam), c.edgePrompt);
+    }
 }
 
 const std::string kTriggerPrompt = "Trigger type: ";
@@ -247,6 +248,20 @@ TEST(BlockDialog, AClosedSinkHidesItsStatisticAndItsPort)
     EXPECT_TRUE(sink.Block().getGrPrmVisible(1));
     ASSERT_EQ(sink.Evaluate(), "");
     EXPECT_TRUE(sink.Block().isLogicalOutPortShown(0));
+}
+
+// Generating upon function calls makes input 0 a function-call input of dynamic dimensions.
+TEST(BlockDialog, TheGeneratorsFunctionCallInputIsDeclaredSo)
+{
+    for (const auto& [upon, dataType] : {std::pair{"Function call from port fcn", 9},
+                                         std::pair{"Change in signal from port vc", 0}}) {
+        PlacedBlock generator("EvtEntGen", {{"GenerateEntitiesUpon", upon}});
+        ASSERT_EQ(generator.Evaluate(), "");
+        generator.Block().InitOrCheckPreCompileData();
+        const knPreCompPortData input = generator.Block().getPreCompInputPort(0);
+        EXPECT_EQ(input.dataType, dataType) << upon;
+        EXPECT_EQ(input.dims.isDynamic(), dataType == 9) << upon;
+    }
 }
 
 // The image and the labels each icon draws.

@@ -206,7 +206,8 @@ TEST(InitialValueModel, AnUpdateAtTheStartReplacesItAtOnce)
 
 // The latch's triggers both follow the pulse: value changes of either kind at 1, 2, 3 and 4.
 // Its data comes from a second pulse, 7 on [0, 1.25) and [2.5, 3.75), 0 between and after:
-// 7, 0, 7, 0 at the four changes. Columns: time, "out", "mem", "st"; memory starts at 0.
+// 7, 0, 7, 0 at the four changes. Columns: time, "out", "mem", "st"; memory starts at -1,
+// which a read before the first write shows.
 struct LatchCase {
     DialogTexts texts;
     Table outMemState;
@@ -221,7 +222,7 @@ TEST_P(LatchOrderTest, WritesAndReadsAtOneInstantInPriorityOrder)
     m.Add("PulseGenerator", "Data", {{"Amplitude", "7"}, {"Period", "2.5"}, {"SampleTime", "0.5"}});
     m.Add("KR2HXGateway", "InData");
     m.Signal("Data", 0, "InData", 0);
-    DialogTexts texts = {{"WriteSignalDir", "Either"}, {"ReadSignalDir", "Either"},
+    DialogTexts texts = {{"InitValue", "-1"}, {"WriteSignalDir", "Either"}, {"ReadSignalDir", "Either"},
                          {"ReportState", "on"}, {"ReportMemUponWrite", "on"}};
     texts.insert(texts.end(), GetParam().texts.begin(), GetParam().texts.end());
     m.Add("SignalLatch", "Latch", texts);
@@ -239,16 +240,18 @@ TEST_P(LatchOrderTest, WritesAndReadsAtOneInstantInPriorityOrder)
     m.model.simulate();
     const Table table = m.Table();
     ASSERT_EQ(table.size(), 9u);
-    Table atChanges;  // 0 and the four instants of change
-    for (std::size_t row : {0, 2, 4, 6, 8})
+    Table atChanges;  // 0, the four instants of change and 1.5 between two of them
+    for (std::size_t row : {0, 2, 3, 4, 6, 8})
         atChanges.push_back(table[row]);
     EXPECT_EQ(atChanges, GetParam().outMemState);
 }
 
 // Reads (7000) before writes (7100): each read shows the value held before that instant.
-const Table kReadFirst = {{0, 0, 0, 0}, {1, 0, 7, 1}, {2, 7, 0, 1}, {3, 0, 7, 1}, {4, 7, 0, 1}};
+const Table kReadFirst = {{0, -1, -1, 0}, {1, -1, 7, 1}, {1.5, -1, 7, 1},
+                          {2, 7, 0, 1},   {3, 0, 7, 1},   {4, 7, 0, 1}};
 // Writes first: each read shows the value just written, and "st" ends at 0.
-const Table kWriteFirst = {{0, 0, 0, 0}, {1, 7, 7, 0}, {2, 0, 0, 0}, {3, 7, 7, 0}, {4, 0, 0, 0}};
+const Table kWriteFirst = {{0, -1, -1, 0}, {1, 7, 7, 0}, {1.5, 7, 7, 0},
+                           {2, 0, 0, 0},   {3, 7, 7, 0}, {4, 0, 0, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     ReadUpon, LatchOrderTest,
@@ -259,9 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
         LatchCase{{{"ReadEventPriorityOpt", "off"}}, kReadFirst},
         LatchCase{{{"ReadUpon", "Trigger from port rtr"}}, kReadFirst},
         LatchCase{{{"ReadUpon", "Write to memory event"}}, kWriteFirst},
-        // A read at every update: the one between two changes shows the last write.
+        // A read at every update: the one at 1.5, between two changes, shows the last write.
         LatchCase{{{"ReadUpon", "Sample-time hit from port rts"}},
-                  {{0, 0, 0, 0}, {1, 0, 7, 1}, {2, 7, 0, 1}, {3, 0, 7, 1}, {4, 7, 0, 1}}}));
+                  {{0, -1, -1, 0}, {1, -1, 7, 1}, {1.5, 7, 7, 0},
+                   {2, 7, 0, 1},   {3, 0, 7, 1},  {4, 7, 0, 1}}}));
 
 // With the filter's priority the publication is a calendar event: before a latch write at
 // 100 it makes the latch's direct read show the value held before the instant, after it the
