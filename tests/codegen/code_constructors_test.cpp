@@ -13,6 +13,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 using namespace codegentest;
 
@@ -224,6 +225,35 @@ TEST_F(GeneratedModel, CallsTheHostBlocksOfAChainInOrder)
                            {"blk_A_Output();", "blk_B_Output();", "hxReactivePortOutputCode("}),
               "")
         << Body(program, "shxgServer_0");
+}
+
+}  // namespace
+
+namespace {
+
+// A wrapper made from a null handle raises the generator's last error at once; an exception
+// caught at the generator's boundary becomes its last error.
+TEST(CodeGeneratorWrappers, CarryTheGeneratorsErrorsBothWays)
+{
+    CGFn_setLastError_c("no such type");
+    try {
+        GNX::Type type(nullptr);
+        ADD_FAILURE() << "a null handle was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "no such type");
+    }
+    EXPECT_THROW(GNX::Type::BuiltIn(3), std::runtime_error);  // also outside a generation
+
+    const auto stored = [](auto raise) {
+        try {
+            raise();
+        } catch (...) {
+            GNX::StoreExceptionAsCGFnError();
+        }
+        return std::string(CGFn_getLastError());
+    };
+    EXPECT_EQ(stored([] { throw std::logic_error("bad hook"); }), "bad hook");
+    EXPECT_EQ(stored([] { throw 42; }), "Unspecified error");
 }
 
 }  // namespace
