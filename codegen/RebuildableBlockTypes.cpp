@@ -11,6 +11,8 @@
 #include "blocks/NServerExecBlock.h"
 #include "blocks/SignalLatchBlock.h"
 #include "blocks/SignalLatchExecBlock.h"
+#include "blocks/SignalScopeBlock.h"
+#include "blocks/SignalScopeExecBlock.h"
 #include "framework/HXBlockParamDefList.h"
 #include "framework/HXExecSimulationContext.h"
 
@@ -33,6 +35,7 @@ const RebuildableBlockType kTypes[] = {
      &Make<EventBasedEntityGenExecBlock>},
     {"SignalLatch", &SignalLatchBlock::CreateParamDefList, &Make<SignalLatchExecBlock>},
     {"InfiniteServer", &InfiniteServerBlock::CreateParamDefList, &Make<InfiniteServerExecBlock>},
+    {"SignalScope", &SignalScopeBlock::CreateParamDefList, &Make<SignalScopeExecBlock>},
     {"InitialValue", &InitialValueBlock::CreateParamDefList, &Make<InitialValueExecBlock>},
 };
 }  // namespace

@@ -52,13 +52,6 @@ std::unique_ptr<HXExecBlock> RequireExecBlock(const KRBlock& block, HXExecBlock*
     return std::unique_ptr<HXExecBlock>(made);
 }
 
-// Every compile subgraph alive, in creation order; compile time is single-threaded.
-std::vector<const HXCompSubgraph*>& LiveSubgraphs()
-{
-    static std::vector<const HXCompSubgraph*> subgraphs;
-    return subgraphs;
-}
-
 // The members' injectors, registered afresh (a failed generation may have left some) and
 // deleted on every way out.
 class RegisteredParamInjectors {
@@ -84,6 +77,13 @@ public:
 private:
     std::vector<HXBlock*> members_;  // not owned
 };
+
+// Every compile subgraph alive, in creation order; compile time is single-threaded.
+std::vector<const HXCompSubgraph*>& LiveSubgraphs()
+{
+    static std::vector<const HXCompSubgraph*> subgraphs;
+    return subgraphs;
+}
 
 // A figure-window setting that cannot be read means no figure windows.
 bool ReadFigureWindowFlag()

@@ -216,4 +216,18 @@ TEST_F(GeneratedProgram, AnInitialValueMatchesTheHostStepByStep)
     EXPECT_EQ(simulated.back(), (std::vector<double>{6, -2}));
 }
 
+// The scope plots nothing outside the host, but counts every point it is given.
+TEST_F(GeneratedProgram, ASignalScopeCountsItsPointsAsInTheHost)
+{
+    const blocktest::DialogTexts pulse = {{"Period", "1.5"}, {"SampleTime", "0.25"}};
+    LibraryModel m;
+    m.Add("SignalScope", "Scope", {{"StatNumberArrived", "On"}, {"Title", "Queue \"len\"\n?\?/"}});
+    FeedPulse(m, "Value", pulse, "Scope", 0);
+    m.Log("Scope", 0, "Count");
+    RunBothWays(m, 4, SampledPulses({pulse}, 4));
+    EXPECT_EQ(generated, simulated);
+    ASSERT_FALSE(simulated.empty());
+    EXPECT_GT(simulated.back().at(1), 0.0);
+}
+
 }  // namespace
