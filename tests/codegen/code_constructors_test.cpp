@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <regex>
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -143,8 +143,10 @@ TEST_F(GeneratedModel, PortsDecideTheStartCodeAndTheNotifiers)
     // The server's number in block feeds only the latch's data input, which is read on
     // request: its notifier is empty. The latch's data input is its third: registered as 2.
     EXPECT_EQ(Body(program, "shxgServer_1"), "");
-    EXPECT_TRUE(std::regex_search(program, std::regex("hxRegisterInputPort\\(&sig_[0-9]+\\[0\\], " +
-                                                      handle("Latch") + "\\.0, 2\\);")))
+    EXPECT_EQ(FirstMissing(Body(program, "blk_Latch_Start"),
+                           {"hxRegisterInputPort(&sig_", "[0], " + handle("Latch") + ".0, 0);",
+                            "hxRegisterInputPort(&sig_", "[0], " + handle("Latch") + ".0, 2);"}),
+              "")
         << Body(program, "blk_Latch_Start");
     // Each statistic's notifier announces the reactive input it feeds.
     EXPECT_NE(Body(program, "shxgServer_0").find("hxReactivePortOutputCode("), std::string::npos);
@@ -166,7 +168,10 @@ TEST(NotifierNames, AreIdentifiersThatNoOtherBlockAndPortGive)
     std::set<std::string> names;
     for (const auto& [block, index] : ports) {
         const std::string name = SHXGOutputs::NotifierName(block, index);
-        EXPECT_TRUE(std::regex_match(name, std::regex("shxg[A-Za-z0-9_]*"))) << name;
+        EXPECT_EQ(name.rfind("shxg", 0), 0u) << name;
+        EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        })) << name;
         EXPECT_TRUE(names.insert(name).second) << name << " twice";
     }
 }
