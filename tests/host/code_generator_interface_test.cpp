@@ -22,22 +22,12 @@ namespace {
 
 // A source at period 0.5 with a boolean work vector, whose code is whatever the test's script
 // writes through the interface.
-class ScriptedBlock : public KRBlock {
+class ScriptedBlock : public TestSourceBlock {
 public:
     static inline std::function<void(ScriptedBlock&, knGNXBlock*)> script;
 
-    ScriptedBlock() : KRBlock("Scripted", nullptr) { setGrNumOutputPorts(1); }
+    ScriptedBlock() : TestSourceBlock("Scripted", 0.5) {}
     KRBlock* Copy() const override { return new ScriptedBlock(*this); }
-    void InitOrCheckPreCompileData() override
-    {
-        resetPreCompData();
-        setPreCompOutputPortDims(0, KrDims());
-        setPreCompOutputPortDataType(0, 0);
-        setPreCompOutputPortComplexSignal(0, 0);
-        setPreCompOutputPortFrameData(0, 0);
-        setPreCompNumSampleTimes(1);
-        setPreCompSampleTime(0, knCreateSampleTime(0.5, 0.0));
-    }
     void DoPostPropagationTasks() override
     {
         setCompNumDWork(1);
@@ -53,7 +43,8 @@ const KRPrototypeTable& prototypes()
     static const KRPrototypeTable table = [] {
         KRPrototypeTable t;
         knAddHostBlockPrototypes(t);
-        t.add("Scripted", new ScriptedBlock);  // for the life of the process
+        static KRBlock* scripted = new ScriptedBlock;  // for the life of the process
+        t.add("Scripted", scripted);
         return t;
     }();
     return table;
@@ -116,7 +107,8 @@ struct Writer {
         h(CGFn_Function_op_fnCall_V_sz(notice, nullptr, 0));
         // atexit(notice): a generated function passed by its address.
         CGFn_Type* callback = h(CGFn_Type_ctor_pointer_T(h(CGFn_Function_type(notice))));
-        CGFn_Function* atexit = h(CGFn_Function_ctor_c_c_T_T_sz("atexit", "stdlib.h", h(CGFn_Type_ctor_DT(6)), &callback, 1));
+        CGFn_Function* atexit =
+            h(CGFn_Function_ctor_c_c_T_T_sz("atexit", "stdlib.h", h(CGFn_Type_ctor_DT(6)), &callback, 1));
         const CGFn_Value* address = h(CGFn_Value_ctor_F(notice));
         h(CGFn_Function_op_fnCall_V_sz(atexit, &address, 1));
         CGFn_Value* on = h(CGFn_Value_ctor_T_i_c(h(CGFn_Type_ctor_DT(8)), 1, nullptr));
@@ -129,7 +121,8 @@ struct Writer {
         Writer& w = of(outer);
         Handles h;
         CGFn_Type* int32 = h(CGFn_Type_ctor_DT(6));
-        CGFn_Function* isHit = h(CGFn_Block_gtcFunction_c_T_T_sz(w.block, "LibIsSampleHit", h(CGFn_Type_ctor_DT(8)), &int32, 1));
+        CGFn_Function* isHit =
+            h(CGFn_Block_gtcFunction_c_T_T_sz(w.block, "LibIsSampleHit", h(CGFn_Type_ctor_DT(8)), &int32, 1));
         EXPECT_EQ(CGFn_Function_setPure_b(isHit, 1), 1);
         const CGFn_Value* task = h(CGFn_Value_ctor_T_i_c(int32, 0, nullptr));
         if (!CGFn_Block_cgBeginIf_V(w.block, h(CGFn_Function_op_fnCall_V_sz(isHit, &task, 1))) ||
@@ -259,13 +252,15 @@ const std::vector<Refusal>& refusals()
         {"call with too few arguments", "takes 1 arguments, not 0",
          [=](auto, auto, auto& h) {
              CGFn_Type* d = h(t(0));
-             return !CGFn_Function_op_fnCall_V_sz(h(CGFn_Function_ctor_c_c_T_T_sz("sqrt", "math.h", d, &d, 1)), nullptr, 0);
+             return !CGFn_Function_op_fnCall_V_sz(h(CGFn_Function_ctor_c_c_T_T_sz("sqrt", "math.h", d, &d, 1)), nullptr,
+                                                  0);
          }},
         {"argument of the wrong type", "Argument 1 of 'sqrt'",
          [=](auto, auto, auto& h) {
              CGFn_Type* d = h(t(0));
              const CGFn_Value* text = h(CGFn_Value_ctor_c_c("x", nullptr));
-             return !CGFn_Function_op_fnCall_V_sz(h(CGFn_Function_ctor_c_c_T_T_sz("sqrt", "math.h", d, &d, 1)), &text, 1);
+             return !CGFn_Function_op_fnCall_V_sz(h(CGFn_Function_ctor_c_c_T_T_sz("sqrt", "math.h", d, &d, 1)), &text,
+                                                  1);
          }},
         {"function declared again with another type", "declared again",
          [=](auto, auto, auto& h) {
@@ -282,18 +277,25 @@ const std::vector<Refusal>& refusals()
          [=](auto, auto, auto& h) { return !CGFn_Function_ctor_c_c_T_T_sz("f", "../x.h", h(t(0)), nullptr, 0); }},
         {"external name that is no identifier", "is not a C identifier",
          [=](auto, auto, auto& h) { return !CGFn_Function_ctor_c_c_T_T_sz("f(); int x", "", h(t(0)), nullptr, 0); }},
-        {"end of an if that was not begun", "no if-block to end", [](CGFn_Block* b, auto, auto&) { return !CGFn_Block_cgEndIf(b); }},
+        {"external function named like the program's own", "is the program's own",
+         [=](auto, auto, auto& h) { return !CGFn_Function_ctor_c_c_T_T_sz("krRtm", "", h(t(0)), nullptr, 0); }},
+        {"end of an if that was not begun", "no if-block to end",
+         [](CGFn_Block* b, auto, auto&) { return !CGFn_Block_cgEndIf(b); }},
         {"if on a text", "needs a number or boolean",
          [](CGFn_Block* b, auto, auto& h) { return !CGFn_Block_cgBeginIf_V(b, h(CGFn_Value_ctor_c_c("x", nullptr))); }},
         {"unknown target function", "has no function 'hxNoSuch'",
-         [=](CGFn_Block* b, auto, auto& h) { return !CGFn_Block_gtcFunction_c_T_T_sz(b, "hxNoSuch", h(t(0)), nullptr, 0); }},
+         [=](CGFn_Block* b, auto, auto& h) {
+             return !CGFn_Block_gtcFunction_c_T_T_sz(b, "hxNoSuch", h(t(0)), nullptr, 0);
+         }},
         {"target function of another type", "'LibIsSampleHit' is char (int32_t)",
          [=](CGFn_Block* b, auto, auto& h) {
              CGFn_Type* i = h(t(6));
              return !CGFn_Block_gtcFunction_c_T_T_sz(b, "LibIsSampleHit", h(t(0)), &i, 1);
          }},
-        {"work vector the block lacks", "has no work vector 1", [](CGFn_Block* b, auto, auto&) { return !CGFn_Block_dWork_i(b, 1); }},
-        {"input the block lacks", "has no input 0", [](CGFn_Block* b, auto, auto&) { return !CGFn_Block_input_i(b, 0); }},
+        {"work vector the block lacks", "has no work vector 1",
+         [](CGFn_Block* b, auto, auto&) { return !CGFn_Block_dWork_i(b, 1); }},
+        {"input the block lacks", "has no input 0",
+         [](CGFn_Block* b, auto, auto&) { return !CGFn_Block_input_i(b, 0); }},
         {"hook function the block has none of", "has no function 4",
          [](auto, knGNXBlock* code, auto&) { return !CGFn_GNXBlock_function_i_i(code, 4, 1); }},
         {"null handle", "The reference is null", [](auto, auto, auto&) { return !CGFn_Reference_addressOf(nullptr); }},
@@ -323,8 +325,8 @@ const std::vector<Refusal>& refusals()
              block = b;
              CGFn_GF_VTable* functions = CGFn_new_GF_VTable();
              CGFn_set_GF_cgGenerate(functions, [](void*) {
-                 CGFn_Value* one = CGFn_Value_ctor_T_i_c(CGFn_Type_ctor_DT(8), 1, nullptr);
-                 return CGFn_Block_cgBeginIf_V(block, one);
+                 Handles h;
+                 return CGFn_Block_cgBeginIf_V(block, h(CGFn_Value_ctor_T_i_c(h(CGFn_Type_ctor_DT(8)), 1, nullptr)));
              });
              int outer = 0;
              return !CGFn_GF_function(h(CGFn_create_GF_Impl(functions, &outer, 1, 2)));
@@ -500,13 +502,15 @@ const char* hxInputUpdate(double handle, int port)
 }
 )";
     static std::string tables;
-    tables = "/* Halvex target specific file */\n#include \"hx_cg_defs.h\"\n\n"
-             "static size_t numOfElem_myRTHxNode = 1;\nstatic RTHxNode myRTHxNode [] = {\n    {7.0, \"NServer\"}\n};\n\n"
-             "static size_t numOfElem_myBParams = 1;\nstatic BParams myBParams [] = {\n    {\"2\"}\n};\n\n";
+    tables =
+        "/* Halvex target specific file */\n#include \"hx_cg_defs.h\"\n\n"
+        "static size_t numOfElem_myRTHxNode = 1;\nstatic RTHxNode myRTHxNode [] = {\n    {7.0, \"NServer\"}\n};\n\n"
+        "static size_t numOfElem_myBParams = 1;\nstatic BParams myBParams [] = {\n    {\"2\"}\n};\n\n";
     for (const char* table : {"RTGatewayNode", "InHxConn", "OutHxConn", "InKrConn", "OutKrConn", "AttributeDef",
                               "DesDataInfo", "DesDataDims"}) {
         const std::string type = std::string(table) == "DesDataInfo" ? "DesDataInfoSer" : table;
-        tables += "static size_t numOfElem_my" + std::string(table) + " = 0;\nstatic " + type + "  *my" + table + " = 0; \n\n";
+        tables += "static size_t numOfElem_my" + std::string(table) + " = 0;\nstatic " + type + "  *my" + table +
+                  " = 0; \n\n";
     }
     ScriptedBlock::script = [](ScriptedBlock& block, knGNXBlock* code) {
         std::ofstream(cgSetup(block, "the subgraph")) << tables;
@@ -516,18 +520,20 @@ const char* hxInputUpdate(double handle, int port)
             CGFn_Block* b = *static_cast<CGFn_Block**>(outer);
             Handles h;
             CGFn_Type* string = h(CGFn_Type_ctor_string());
-            CGFn_Function* setup = h(CGFn_Block_gtcFunction_c_T_T_sz(b, "hxRuntimeSetupCode", h(CGFn_Type_ctor_void()), &string, 1));
+            CGFn_Function* setup =
+                h(CGFn_Block_gtcFunction_c_T_T_sz(b, "hxRuntimeSetupCode", h(CGFn_Type_ctor_void()), &string, 1));
             const CGFn_Value* name = h(CGFn_Value_ctor_c_c("the subgraph", nullptr));
-            return CGFn_Function_op_fnCall_V_sz(setup, &name, 1) != nullptr;
+            return h(CGFn_Function_op_fnCall_V_sz(setup, &name, 1)) != nullptr;
         };
         table.hooks[3] = [](void* outer) -> int {
             CGFn_Block* b = *static_cast<CGFn_Block**>(outer);
             Handles h;
             const CGFn_Type* types[] = {h(CGFn_Type_ctor_DT(0)), h(CGFn_Type_ctor_DT(7))};
-            CGFn_Function* update = h(CGFn_Block_gtcFunction_c_T_T_sz(b, "hxReactivePortOutputCode", h(CGFn_Type_ctor_void()), types, 2));
+            CGFn_Function* update =
+                h(CGFn_Block_gtcFunction_c_T_T_sz(b, "hxReactivePortOutputCode", h(CGFn_Type_ctor_void()), types, 2));
             const CGFn_Value* arguments[] = {h(CGFn_Value_ctor_T_d_c(types[0], 1.5, nullptr)),
                                              h(CGFn_Value_ctor_T_ui_c(types[1], 2, nullptr))};
-            return CGFn_Function_op_fnCall_V_sz(update, arguments, 2) != nullptr;
+            return h(CGFn_Function_op_fnCall_V_sz(update, arguments, 2)) != nullptr;
         };
         static CGFn_Block* impl;
         impl = h(CGFn_create_Block_Impl(nullptr, code, &table, 1));

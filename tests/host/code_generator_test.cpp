@@ -16,29 +16,13 @@
 
 namespace {
 
-// A source with a sample time and no code of its own.
-class NoCodeBlock : public KRBlock {
-public:
-    NoCodeBlock() : KRBlock("NoCode", nullptr) { setGrNumOutputPorts(1); }
-    KRBlock* Copy() const override { return new NoCodeBlock(*this); }
-    void InitOrCheckPreCompileData() override
-    {
-        resetPreCompData();
-        setPreCompOutputPortDims(0, KrDims());
-        setPreCompOutputPortDataType(0, 0);
-        setPreCompOutputPortComplexSignal(0, 0);
-        setPreCompOutputPortFrameData(0, 0);
-        setPreCompNumSampleTimes(1);
-        setPreCompSampleTime(0, knCreateSampleTime(1.0, 0.0));
-    }
-};
-
 const KRPrototypeTable& prototypes()
 {
     static const KRPrototypeTable table = [] {
         KRPrototypeTable t;
         knAddHostBlockPrototypes(t);
-        t.add("NoCode", new NoCodeBlock);  // for the life of the process
+        static KRBlock* noCode = new TestSourceBlock("NoCode", 1.0);  // for the life of the process
+        t.add("NoCode", noCode);
         return t;
     }();
     return table;
@@ -179,10 +163,11 @@ TEST(CodeGeneratorTest, GeneratedFilesAreTheSameOnEveryRun)
 // Names that would break out of a C string literal or comment, or clash once made identifiers.
 TEST(CodeGeneratorTest, HostileNamesStayInsideTheirLiteralsAndIdentifiersStayUnique)
 {
+    // Literal breakers, then names that would be the same identifier or one the program uses.
     const std::vector<std::string> names{
-        "quote\" end",       "back\\slash",       "new\nline",          "carriage\rreturn",  std::string("nul\0byte", 8),
-        "trigraph ?\?= ?\?) ?\?'", "n\xc3\xa9 \xff",    "comment *\\ int x;",  "A1 0",              "A1_0",
-        "A_10",              "sig",               "krRtm",              "main"};
+        "quote\" end", "back\\slash", "new\nline", "carriage\rreturn", std::string("nul\0byte", 8),
+        "trigraph ?\?= ?\?) ?\?'", "n\xc3\xa9 \xff", "comment *\\ int x;",
+        "A1 0", "A1_0", "A_10", "sig", "krRtm", "main"};
     const std::string modelName = "model \"?\?/\" */ \\\n";  // block names cannot hold "/"
     KRModel model(prototypes(), modelName);
     model.addBlock("Step", "source");
@@ -201,6 +186,18 @@ TEST(CodeGeneratorTest, HostileNamesStayInsideTheirLiteralsAndIdentifiersStayUni
     for (std::size_t k = 0; k < names.size(); ++k) {
         EXPECT_EQ(output.loggers[k].name, names[k]);
         expectSameRows(model.loggedRows(names[k]), output.loggers[k].rows, "logger " + std::to_string(k));
+    }
+}
+
+TEST(CodeGeneratorTest, BlocksAreNumberedInModelOrderInEveryModel)
+{
+    for (int run = 0; run < 2; ++run) {
+        KRModel model(prototypes(), "numbers");
+        functionCalls(model);
+        std::vector<double> numbers;
+        for (const KRBlock* block : model.blocks())
+            numbers.push_back(block->getNumericHandle());
+        EXPECT_EQ(numbers, (std::vector<double>{1, 2, 3, 4, 5, 6}));
     }
 }
 

@@ -2,6 +2,7 @@
 // as errors, sanitized as the tests are) and running it, in a folder of the test's own.
 #pragma once
 
+#include <korrin/block/kr_block.h>
 #include <korrin/codegen/kn_model_codegen.h>
 #include <korrin/model/kr_model.h>
 
@@ -15,6 +16,29 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+// A source of one double at a period, without code of its own.
+class TestSourceBlock : public KRBlock {
+public:
+    TestSourceBlock(const std::string& typeName, double period) : KRBlock(typeName, nullptr), period_(period)
+    {
+        setGrNumOutputPorts(1);
+    }
+    KRBlock* Copy() const override { return new TestSourceBlock(*this); }
+    void InitOrCheckPreCompileData() override
+    {
+        resetPreCompData();
+        setPreCompOutputPortDims(0, KrDims());
+        setPreCompOutputPortDataType(0, 0);
+        setPreCompOutputPortComplexSignal(0, 0);
+        setPreCompOutputPortFrameData(0, 0);
+        setPreCompNumSampleTimes(1);
+        setPreCompSampleTime(0, knCreateSampleTime(period_, 0.0));
+    }
+
+private:
+    double period_;
+};
 
 // A folder under the system's temporary one, emptied first and removed with the object.
 class ScratchFolder {

@@ -257,10 +257,12 @@ TEST_F(RunnerTest, GenerateWritesTheProgramOrNamesTheBlockWithoutCode)
          hxrun::kExitRunFailed, "Code generation failed: Halvex:NotGeneratable: Block 'gen/Gen' "},
     };
     for (const Case& c : cases) {
-        const std::string signals = c.status == hxrun::kExitOk ? R"("signalLines": [{"from": "Step:1", "to": "Logger:1"}])"
-                                                               : R"("entityLines": [{"from": "Gen:1", "to": "Sink:1"}])";
+        const std::string signals = c.status == hxrun::kExitOk
+                                        ? R"("signalLines": [{"from": "Step:1", "to": "Logger:1"}])"
+                                        : R"("entityLines": [{"from": "Gen:1", "to": "Sink:1"}])";
         RunnerOptions options;
-        options.modelPath = write("model.json", std::string(R"({"name": "gen", "blocks": [)") + c.blocks + "], " + signals + "}");
+        options.modelPath =
+            write("model.json", std::string(R"({"name": "gen", "blocks": [)") + c.blocks + "], " + signals + "}");
         options.generateDir = (folder_ / "generated").string();
         const RunResult r = run(options);
         EXPECT_EQ(r.status, c.status) << r.out << r.err;

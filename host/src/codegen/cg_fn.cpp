@@ -126,7 +126,8 @@ std::string literalFor(const Type& type, double value)
 {
     const auto integral = [&](double low, double high) {
         if (!(value >= low && value <= high) || std::trunc(value) != value)
-            throw kncg::Error("The constant " + kncg::doubleLiteral(value) + " is no value of type " + type.name() + ".");
+            throw kncg::Error("The constant " + kncg::doubleLiteral(value) + " is no value of type " + type.name() +
+                              ".");
     };
     switch (type.kind()) {
     case Type::Kind::Double: return kncg::doubleLiteral(value);
@@ -485,7 +486,8 @@ CGFn_Reference* CGFn_Block_createLocal_T_c(const CGFn_Block* block, const CGFn_T
 {
     return handle([&] {
         knGNXBlock& code = codeOf(block);
-        return newReference(code.module().local(code.generation().currentBody(), name && *name ? name : "local", typeOf(type)));
+        return newReference(
+            code.module().local(code.generation().currentBody(), name && *name ? name : "local", typeOf(type)));
     });
 }
 
@@ -584,7 +586,8 @@ CGFn_Function* CGFn_GF_function(CGFn_Block* function)
         CGFn_Block& f = generatedFunction(function);
         knCodeGeneration& running = *f.generation;
         if (f.bodyFailed)
-            throw kncg::Error("The body of '" + running.module().functionName(f.function) + "' could not be generated.");
+            throw kncg::Error("The body of '" + running.module().functionName(f.function) +
+                              "' could not be generated.");
         if (!f.bodyGenerated) {
             f.bodyGenerated = true;
             try {

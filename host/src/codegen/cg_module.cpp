@@ -14,19 +14,23 @@ TypePtr make(Type::Kind kind, TypePtr target = nullptr, std::vector<TypePtr> arg
     return std::make_shared<const Type>(kind, std::move(target), std::move(arguments));
 }
 
-// Names the program itself uses, and C's keywords.
-const char* const reservedNames[] = {
+// C's keywords and the names the program and its target header define: no function or
+// variable of the program may take them.
+const char* const programNames[] = {
     "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else", "enum", "extern",
     "float", "for", "goto", "if", "inline", "int", "long", "register", "restrict", "return", "short", "signed",
     "sizeof", "static", "struct", "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "_Bool",
     "_Complex", "_Imaginary", "main", "NULL", "HUGE_VAL", "NAN", "INFINITY", "DBL_EPSILON", "int32_t",
-    "uint32_t", "size_t", "printf", "fprintf", "putchar", "stdout", "stderr", "floor", "ceil", "fabs", "exit",
-    "krRtm", "KrRtm", "KrTask", "krTasks", "krHit", "krHitTolerance", "krStartRun", "krBeginStep", "krEndStep",
-    "krNextStepTime", "krFail", "krPrintText", "krPrintHeader", "krLogRow", "krModelStart",
-    "krModelInitialize", "krModelOutput", "krModelUpdate", "krModelTerminate", "LibIsSampleHit",
-    "RTMSetVarNextHitTimeTNextMin", "hxRuntimeSetupCode", "hxReactivePortOutputCode", "hxRTSetup",
-    "hxRegisterOutputPort", "hxRegisterInputPort", "hxInitialize", "hxIvSetup", "hxIV", "hxInputUpdate",
-    "hxOutput", "hxTerminate", "KR_TARGET_HX_XRUN"};
+    "uint32_t", "size_t", "krRtm", "KrRtm", "KrTask", "krTasks", "krHitTolerance", "krStartRun", "krBeginStep",
+    "krEndStep", "krNextStepTime", "krFail", "krPrintText", "krPrintHeader", "krLogRow", "krModelStart",
+    "krModelInitialize", "krModelOutput", "krModelUpdate", "krModelTerminate", "krModelName", "krLoggerNames",
+    "krLoggerNameLengths", "KR_TS_CONTINUOUS", "KR_TS_DISCRETE", "KR_TS_VARIABLE", "KR_TARGET_HX_XRUN",
+    "KR_TARGET_HX_TABLES", "KORRIN_TARGET_H", "LibIsSampleHit", "RTMSetVarNextHitTimeTNextMin",
+    "hxRuntimeSetupCode", "hxReactivePortOutputCode"};
+// Functions of the headers the program includes, which external declarations may name.
+const char* const libraryNames[] = {"printf", "fprintf", "putchar", "stdout", "stderr", "floor", "ceil", "fabs",
+                                    "hxRTSetup", "hxRegisterOutputPort", "hxRegisterInputPort", "hxInitialize",
+                                    "hxIvSetup", "hxIV", "hxInputUpdate", "hxOutput", "hxTerminate"};
 
 bool safeHeader(const std::string& header)
 {
@@ -102,7 +106,9 @@ bool Type::accepts(const Type& value) const
 
 std::string Type::declare(const std::string& declarator) const
 {
-    const auto joined = [&](const char* base) { return declarator.empty() ? std::string(base) : std::string(base) + " " + declarator; };
+    const auto joined = [&](const char* base) {
+        return declarator.empty() ? std::string(base) : std::string(base) + " " + declarator;
+    };
     switch (kind_) {
     case Kind::Double: return joined("double");
     case Kind::Int32: return joined("int32_t");
@@ -115,7 +121,8 @@ std::string Type::declare(const std::string& declarator) const
         std::string list;
         for (const TypePtr& argument : arguments_)
             list += (list.empty() ? "" : ", ") + argument->name();
-        const std::string inner = !declarator.empty() && declarator.front() == '*' ? "(" + declarator + ")" : declarator;
+        const std::string inner =
+            !declarator.empty() && declarator.front() == '*' ? "(" + declarator + ")" : declarator;
         return target_->declare(inner + "(" + (list.empty() ? "void" : list) + ")");
     }
     }
@@ -211,7 +218,11 @@ void Body::write(std::ostream& out) const
 // ---------------------------------------------------------------------------------------------
 // Module
 
-Module::Module() { taken_.insert(std::begin(reservedNames), std::end(reservedNames)); }
+Module::Module()
+{
+    taken_.insert(std::begin(programNames), std::end(programNames));
+    taken_.insert(std::begin(libraryNames), std::end(libraryNames));
+}
 
 std::string Module::identifier(std::string_view hint)
 {
@@ -257,57 +268,51 @@ Expr Module::element(int variable, int index) const
     return {s.name + "[" + std::to_string(index) + "]", s.type, true, {variable}};
 }
 
-const std::string& Module::variableName(int variable) const { return symbol(variable).name; }
-
 int Module::declareExternal(const std::string& name, const std::string& header, TypePtr type)
+{
+    bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name.front()));
+    for (unsigned char c : name)
+        plain = plain && c < 0x80 && (std::isalnum(c) || c == '_');
+    if (!plain)
+        throw Error("The external function name '" + name + "' is not a C identifier.");
+    if (std::find(std::begin(programNames), std::end(programNames), name) != std::end(programNames))
+        throw Error("The external function name '" + name + "' is the program's own.");
+    if (!header.empty() && !safeHeader(header))
+        throw Error("The header name '" + header + "' is not a plain relative file name.");
+    for (const Symbol& s : symbols_)
+        if (s.name == name && !s.external)
+            throw Error("The external function '" + name + "' has the name of a generated one.");
+    const int id = addExternal(name, std::move(type), header, false);
+    if (!header.empty())
+        useHeader(header);
+    return id;
+}
+
+int Module::declareTarget(const std::string& name, TypePtr type)
+{
+    return addExternal(name, std::move(type), "", true);
+}
+
+// The same name declared again must be the same function.
+int Module::addExternal(const std::string& name, TypePtr type, const std::string& header, bool target)
 {
     if (!type || type->kind() != Type::Kind::Function)
         throw Error("The function '" + name + "' needs a function type.");
     const auto found = externals_.find(name);
     if (found != externals_.end()) {
         const Symbol& known = symbol(found->second);
-        if (!known.type->sameAs(*type) || known.header != header)
+        if (!known.type->sameAs(*type) || known.header != header || known.target != target)
             throw Error("The function '" + name + "' is declared again with another type or header.");
         return found->second;
     }
-    bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name.front()));
-    for (unsigned char c : name)
-        plain = plain && c < 0x80 && (std::isalnum(c) || c == '_');
-    if (!plain)
-        throw Error("The external function name '" + name + "' is not a C identifier.");
-    if (!header.empty() && !safeHeader(header))
-        throw Error("The header name '" + header + "' is not a plain relative file name.");
-    for (const Symbol& s : symbols_)
-        if (s.name == name && !s.external)
-            throw Error("The external function '" + name + "' has the name of a generated one.");
     Symbol s;
     s.name = name;
     s.type = std::move(type);
     s.function = true;
     s.external = true;
+    s.target = target;
     s.header = header;
     taken_.insert(name);
-    if (!header.empty())
-        useHeader(header);
-    const int id = add(std::move(s));
-    externals_[name] = id;
-    return id;
-}
-
-int Module::declareTarget(const std::string& name, TypePtr type)
-{
-    const auto found = externals_.find(name);
-    if (found != externals_.end()) {
-        if (!symbol(found->second).type->sameAs(*type))
-            throw Error("The target-language function '" + name + "' is declared again with another type.");
-        return found->second;
-    }
-    Symbol s;
-    s.name = name;
-    s.type = std::move(type);
-    s.function = true;
-    s.external = true;
-    s.target = true;
     const int id = add(std::move(s));
     externals_[name] = id;
     return id;
@@ -352,7 +357,6 @@ Body& Module::body(int function)
 
 const std::string& Module::functionName(int function) const { return symbol(function).name; }
 const TypePtr& Module::functionType(int function) const { return symbol(function).type; }
-bool Module::isDefined(int function) const { return symbol(function).body != nullptr; }
 void Module::setPure(int function, bool pure) { symbol(function).pure = pure; }
 void Module::setInline(int function, bool isInline) { symbol(function).isInline = isInline; }
 std::uint32_t& Module::attributes(int function) { return symbol(function).attributes; }

@@ -109,7 +109,6 @@ public:
     // Static storage: count elements of a type, zero-initialised.
     int addVariable(std::string_view hint, TypePtr element, int count);
     Expr element(int variable, int index) const;  // an lvalue
-    const std::string& variableName(int variable) const;
 
     // Functions. An external one comes from a header (or gets its own prototype without one);
     // declaring a name again with the same type gives the same function, with another an error.
@@ -124,7 +123,6 @@ public:
     Body& body(int function);
     const std::string& functionName(int function) const;
     const TypePtr& functionType(int function) const;
-    bool isDefined(int function) const;
     void setPure(int function, bool pure);
     void setInline(int function, bool isInline);
     std::uint32_t& attributes(int function);  // kept for the callers that mark functions
@@ -162,6 +160,7 @@ private:
     Symbol& symbol(int id);
     const Symbol& symbol(int id) const;
     int add(Symbol symbol);
+    int addExternal(const std::string& name, TypePtr type, const std::string& header, bool target);
     std::set<int> reached(const std::vector<int>& roots) const;
 
     std::vector<Symbol> symbols_;

@@ -87,7 +87,6 @@ int knGNXBlock::signal(bool isInput, int port) const
 kncg::Expr knGNXBlock::input(int port, int element) const { return module().element(signal(true, port), element); }
 kncg::Expr knGNXBlock::output(int port, int element) const { return module().element(signal(false, port), element); }
 int knGNXBlock::inputElements(int port) const { return elementsOf(block_.getCompInputPort(port)); }
-int knGNXBlock::outputElements(int port) const { return elementsOf(block_.getCompOutputPort(port)); }
 
 kncg::Expr knGNXBlock::dWork(int index)
 {
@@ -101,7 +100,8 @@ kncg::Expr knGNXBlock::dWork(int index)
             throw kncg::Error("The work vector " + std::to_string(index) + " of '" + block_.getFullPath() +
                               "' has the data type " + std::to_string(dwork.dataType) + ", which C code cannot hold.");
         const std::string& name = dwork.gnxIdentifier.empty() ? dwork.name : dwork.gnxIdentifier;
-        found = dWorks_.emplace(index, module().addVariable(prefix_ + "_" + name, type, std::max(dwork.width, 1))).first;
+        found =
+            dWorks_.emplace(index, module().addVariable(prefix_ + "_" + name, type, std::max(dwork.width, 1))).first;
     }
     return module().element(found->second, 0);
 }

@@ -42,11 +42,10 @@ public:
     // The hook's function, -1 when the constructed block emitted nothing for it.
     int function(int hook);
 
-    // Element e of the signal at a port, and how many elements that signal has.
+    // Element e of the signal at a port, and how many elements an input's signal has.
     kncg::Expr input(int port, int element) const;
     kncg::Expr output(int port, int element) const;
     int inputElements(int port) const;
-    int outputElements(int port) const;
     kncg::Expr dWork(int index);
     // A static array of doubles of the block's own, zero at the start.
     int addState(const std::string& name, int count);

@@ -25,7 +25,8 @@ using kncg::doubleLiteral;
 {
     const knBlockHandle handle = block ? block->getHandle() : nullptr;
     knsvThrowIExceptionFromDiagnostic(
-        knsvCreateDiagnosticFromIdAndMsg(block ? &handle : nullptr, block ? 1 : 0, identifier, message.c_str()), nullptr);
+        knsvCreateDiagnosticFromIdAndMsg(block ? &handle : nullptr, block ? 1 : 0, identifier, message.c_str()),
+        nullptr);
 }
 
 // The blocks of the program in the order their code runs. A subgraph block comes with its
@@ -69,8 +70,8 @@ class GeneratorFunctions {
 public:
     GeneratorFunctions(knCodeGeneration& generation, const fs::path& folder)
     {
-        knsvInstallFunction("halvexCgSetup", [&generation, folder, this](int numOutputs, zxArray* outputs[], int numInputs,
-                                                                        zxArray* inputs[]) {
+        knsvInstallFunction("halvexCgSetup", [&generation, folder, this](int numOutputs, zxArray* outputs[],
+                                                                         int numInputs, zxArray* inputs[]) {
             if (numOutputs != 1 || numInputs != 2 || !zxIsChar(inputs[1]))
                 knRaise("Korrin:InvalidArguments", "halvexCgSetup takes a block handle and a subgraph name.");
             char* name = zxArrayToString(inputs[1]);
@@ -151,7 +152,8 @@ Entries buildEntries(knCodeGeneration& generation, const ProgramBlocks& blocks)
             if (condition.empty())
                 continue;
             std::vector<KRBlock*> callees{block};
-            if (const auto* subgraphBlock = dynamic_cast<const DomainSubgraphBlock*>(block); subgraphBlock && hook == knGNXBlock::Output)
+            if (const auto* subgraphBlock = dynamic_cast<const DomainSubgraphBlock*>(block);
+                subgraphBlock && hook == knGNXBlock::Output)
                 callees.insert(callees.end(), subgraphBlock->getDataOutputGateways().begin(),
                                subgraphBlock->getDataOutputGateways().end());
             std::vector<int> functions;
@@ -299,8 +301,9 @@ knGeneratedProgram knGenerateModelCode(KRModel& model, const std::string& folder
 namespace {
 [[noreturn]] void badLine(int number, const std::string& line)
 {
-    knRaise("Korrin:CodeGenOutputError", "Line " + std::to_string(number) + " of the program's output is not understood: '" +
-                                             kncg::escapeText(line) + "'.");
+    knRaise("Korrin:CodeGenOutputError", "Line " + std::to_string(number) +
+                                             " of the program's output is not understood: '" + kncg::escapeText(line) +
+                                             "'.");
 }
 
 // A number as %a prints it, exactly.
