@@ -62,17 +62,21 @@ bool BasicQueueExecBlock::IsBlocked(DesEvent*& event, int)
     return !HasRoom();
 }
 
-void BasicQueueExecBlock::PassThrough(DesEvent*& event)
+bool BasicQueueExecBlock::PassThrough(DesEvent*& event)
 {
     StartArrivalTimer(*this, *event);
     downstreamBlocked_ = true;
     passing_ = true;
-    downstreamBlocked_ = out_.Deliver(event);
+    const bool blocked = out_.Deliver(event);
     passing_ = false;
+    if (event != nullptr)
+        return false;
+    downstreamBlocked_ = blocked;
     averageWait_.AddSample(0.0);
     queueLength_.UpdateTimeAverage(Now(), 0.0);
     numberInQueue_.Publish();
     departed_.Increment();
+    return true;
 }
 
 // A delivery into a full store is refused, not dropped: the sender keeps its event.
@@ -98,10 +102,18 @@ void BasicQueueExecBlock::OnEntityRequest(DesEvent*&, int port)
     queueLength_.Change().UpdateTimeAverage(Now(), NumberStored());
     if (!HasRoom() && !pull_.IsPulling())
         pull_.Schedule(*this);
+    const EventQueue::Position place = store_->Find(head);
     store_->Remove(head);
     const double wait = TakeTimeInBlock(*head);
     numberInQueue_.Change().Decrement();
     out_.Deliver(head);
+    if (head != nullptr) {
+        // Refused: back at its place, as if it had never left.
+        ResumeTimeInBlock(*head);
+        store_->Insert(place, head);
+        numberInQueue_.Change().Increment();
+        return;
+    }
     averageWait_.AddSample(wait);
     queueLength_.Publish();
     numberInQueue_.Publish();

@@ -38,8 +38,9 @@ public:
 protected:
     double Now() const;
     bool IsStoreEmpty() const { return store_->GetCount() == 0; }
-    // Passes an arrival that found the store empty and downstream free straight on, wait 0.
-    void PassThrough(DesEvent*& event);
+    // Passes an arrival that found the store empty and downstream free straight on, wait 0;
+    // false, with the event left to the caller, when downstream refused it after all.
+    bool PassThrough(DesEvent*& event);
     // Stores an arrival; false, with the event left to the sender, when the store is full.
     bool Store(DesEvent*& event);
     bool IsDownstreamBlocked() const { return downstreamBlocked_; }

@@ -76,11 +76,9 @@ EventResult BasicServerExecBlock::CompleteService(DesEvent* event)
 {
     OnLeaving();
     inService_->Remove(event);
-    if (out_.IsBlocked(event)) {
+    if (out_.IsBlocked(event) || !Depart(event, false)) {
         pending_->Push(event);
         PublishPending();
-    } else {
-        Depart(event, false);
     }
     return EventResult::Empty();
 }
@@ -91,8 +89,10 @@ void BasicServerExecBlock::OnEntityRequest(DesEvent*&, int)
         return;
     DesEvent* event = ChoosePending();
     OnLeaving();
+    const EventQueue::Position place = pending_->Find(event);
     pending_->Remove(event);
-    Depart(event, true);
+    if (!Depart(event, true))
+        pending_->Insert(place, event);  // refused: pending at its place again
 }
 
 // The more flag says whether two or more entities are pending, wherever the cursor is.
@@ -122,10 +122,14 @@ void BasicServerExecBlock::PublishPending()
     numberPending_.SetState(static_cast<double>(pending_->GetCount()));
 }
 
-void BasicServerExecBlock::Depart(DesEvent* event, bool wasPending)
+bool BasicServerExecBlock::Depart(DesEvent*& event, bool wasPending)
 {
     const double wait = TakeTimeInBlock(*event);
     out_.Deliver(event);
+    if (event != nullptr) {
+        ResumeTimeInBlock(*event);
+        return false;
+    }
     departed_.Increment();
     numberInBlock_.Decrement();
     if (wasPending) {
@@ -133,4 +137,5 @@ void BasicServerExecBlock::Depart(DesEvent* event, bool wasPending)
         PublishPending();
     }
     averageWait_.UpdateTimeAverage(Now(), wait);
+    return true;
 }

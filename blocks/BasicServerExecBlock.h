@@ -63,8 +63,9 @@ private:
     PeekResult PeekPending(int& mode, int port);
     void PublishPending();
     // Delivers an entity whose service is over, with the statistics of a departure; a pending
-    // one's leaving rewinds the peek cursor.
-    void Depart(DesEvent* event, bool wasPending);
+    // one's leaving rewinds the peek cursor. False, with the event left to the caller and
+    // nothing counted, when downstream refused it.
+    bool Depart(DesEvent*& event, bool wasPending);
 
     ParamLayout layout_;
     std::int32_t priority_ = 0;  // of completions; not tunable, so read once

@@ -20,37 +20,14 @@ void* SignalPointerAt(const KRExecBlock& execBlock, int port, bool input)
 
 DataGatewayBlock::DataGatewayBlock(const std::string& typeName, KRBlockContext* context,
                                    Kind kind, bool directFeedthrough)
-    : HXGatewayBlock(typeName, context, kind), directFeedthrough_(directFeedthrough)
+    : HXGatewayBlock(typeName, context, kind, directFeedthrough)
 {
-}
-
-void DataGatewayBlock::DeclarePortsAndDialog(const char* displayName, const char* description)
-{
-    setGrName(displayName);
-    setOptionBits(KROptionWord::PortLayout, KR_PORT_LAYOUT_LOGICAL_PORTS);
-    setGrNumInputPorts(0);
-    setGrNumOutputPorts(0);
-    RegLogicalInpPortAndSetGrInpPortOrder(0, 0);
-    RegLogicalOutPortAndSetGrOutPortOrder(0, 0);
-    finalizeLogicalIdxAndPrmPortIdx();
-    kdi_block_desc(getDialogInfo(), description);
-    kdi_help_key(getDialogInfo(), getTypeName().c_str());
 }
 
 void DataGatewayBlock::InitOrCheckPreCompileData()
 {
-    setPreCompNumSampleTimes(1);
-    setPreCompSampleTime(0, knGetTsZOHContinuous());
-    setPreCompInputPortDataType(0, knDataTypeInherited);
-    setPreCompInputPortComplexSignal(0, -1);
-    setPreCompInputPortFrameData(0, -1);
-    setPreCompInputPortDims(0, KrDims::DYN_DIMS);
-    setPreCompOutputPortDataType(0, knDataTypeInherited);
-    setPreCompOutputPortComplexSignal(0, -1);
-    setPreCompOutputPortFrameData(0, -1);
-    setPreCompOutputPortDims(0, KrDims::DYN_DIMS);
-    setPreCompInputScalarExpansion(false);
-    setPreCompInputPortDirectFeedThrough(0, directFeedthrough_);
+    DeclarePreCompilePorts({knDataTypeInherited, KrDims::DYN_DIMS},
+                           {knDataTypeInherited, KrDims::DYN_DIMS});
 }
 
 DataGatewayBlock::PeerSignal DataGatewayBlock::LinkToSubgraphInput(KRBlock& peer, int port) const

@@ -1,5 +1,5 @@
-// What the two data gateways share: one signal input and one signal output, both inherited
-// from the lines around them; the icon's frame; and, at link time, the subgraph block's signal
+// What the two data gateways share: the signal input and output inherited from the lines
+// around them; the icon's frame; and, at link time, the subgraph block's signal
 // at the gateway's port, checked before any exec block copies through it.
 #pragma once
 
@@ -15,9 +15,6 @@ protected:
     DataGatewayBlock(const std::string& typeName, KRBlockContext* context, Kind kind,
                      bool directFeedthrough);
     DataGatewayBlock(const DataGatewayBlock& other) = default;
-
-    // Display name, the two logical ports, the dialog's description and help key.
-    void DeclarePortsAndDialog(const char* displayName, const char* description);
 
     // The subgraph block's signal the gateway copies; the doubles per copy count both parts
     // of a complex signal.
@@ -47,6 +44,4 @@ protected:
 private:
     PeerSignal CheckedSignal(KRExecBlock* peerExecBlock, void* buffer, int width, int dataType,
                              int complexity, int ownWidth, int port, const char* side) const;
-
-    bool directFeedthrough_;  // the host input reaches the output in the same step
 };

@@ -34,6 +34,11 @@ double TakeTimeInBlock(const DesEvent& event)
     return event.GetEntity()->GetLocalTimer()->GetLapsedTimeAndReset();
 }
 
+void ResumeTimeInBlock(const DesEvent& event)
+{
+    event.GetEntity()->GetLocalTimer()->SetIsSet(true);
+}
+
 void UpstreamPull::Schedule(HXExecBlock& block)
 {
     block.ScheduleEventNow(kPriority, &callback_, nullptr);

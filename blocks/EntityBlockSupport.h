@@ -23,6 +23,9 @@ boost::shared_ptr<EventQueue> MakeOwningEventStore(double capacity);
 // The entity's local timer measures its time in the block that received it.
 void StartArrivalTimer(HXExecBlock& block, const DesEvent& event);
 double TakeTimeInBlock(const DesEvent& event);  // and stops the timer
+// After a departure that downstream refused: the entity stays, its timer runs on from its
+// arrival.
+void ResumeTimeInBlock(const DesEvent& event);
 
 // A dialog number as an event priority or a seed: truncated toward zero. The blocks' checks
 // keep the values within 32 bits.

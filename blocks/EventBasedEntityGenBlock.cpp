@@ -104,12 +104,7 @@ void EventBasedEntityGenBlock::ApplyParams(HXBlockParams* params)
 
 void EventBasedEntityGenBlock::InitOrCheckPreCompileData()
 {
-    HXBlock::InitOrCheckPreCompileData();
-    const int port = getGrInpPortIdxFromLogicalInpPortIdx(0);
-    if (GetEnumDialogValue(kGenerateEntitiesUpon) != kUpdateFunctionCall || port == -1)
-        return;
-    setPreCompInputPortDataType(port, knDataTypeFcnCall);
-    setPreCompInputPortDims(port, KrDims::DYN_DIMS);
+    DeclareSignalEventInputData(*this, GetEnumDialogValue(kGenerateEntitiesUpon));
 }
 
 HXExecBlock* EventBasedEntityGenBlock::CreateExecBlock()

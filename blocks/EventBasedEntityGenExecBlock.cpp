@@ -60,8 +60,10 @@ EventResult EventBasedEntityGenExecBlock::GenerateEntity(DesEvent* event)
     generation->SetEntity(NewBlankEntity());
     DesEvent* carrier = generation.get();
     if (!out_.IsBlocked(carrier)) {
-        Depart(generation.release());
-        return EventResult::Empty();
+        DesEvent* offered = generation.release();
+        if (Depart(offered))
+            return EventResult::Empty();
+        generation.reset(offered);  // refused after all: held as when blocked
     }
     pending_->Push(generation.release());
     pendingPresent_.SetBinaryState(true);
@@ -71,19 +73,26 @@ EventResult EventBasedEntityGenExecBlock::GenerateEntity(DesEvent* event)
     return EventResult::Empty();
 }
 
-void EventBasedEntityGenExecBlock::Depart(DesEvent* event)
+bool EventBasedEntityGenExecBlock::Depart(DesEvent*& event)
 {
     out_.Deliver(event);
+    if (event != nullptr)
+        return false;
     departed_.Increment();
     averageInterval_.AddSample(Now() - lastDeparture_);
     lastDeparture_ = Now();
+    return true;
 }
 
 void EventBasedEntityGenExecBlock::OnEntityRequest(DesEvent*&, int)
 {
     if (!IsHoldingEntity())
         return;
-    Depart(pending_->PopFront());
+    DesEvent* held = pending_->PopFront();
+    if (!Depart(held)) {
+        pending_->Push(held);  // refused: still held
+        return;
+    }
     pendingPresent_.SetBinaryState(false);
 }
 

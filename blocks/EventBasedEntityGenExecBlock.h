@@ -30,7 +30,9 @@ public:
 
 private:
     EventResult GenerateEntity(DesEvent* event);
-    void Depart(DesEvent* event);
+    // Delivers with the statistics of a departure; false, with the event left here and
+    // nothing counted, when downstream refused it.
+    bool Depart(DesEvent*& event);
     void OnEntityRequest(DesEvent*& event, int port);
     PeekResult PeekPending(int& mode, int port);
     double Now() const;

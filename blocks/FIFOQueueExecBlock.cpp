@@ -4,9 +4,9 @@ DesEvent* FIFOQueueExecBlock::GetHeadEvent() { return GetStore().Front(); }
 
 bool FIFOQueueExecBlock::Receive(DesEvent*& event, int)
 {
-    if (IsStoreEmpty() && !IsDownstreamBlocked())
-        PassThrough(event);
-    else if (!Store(event))
+    if (IsStoreEmpty() && !IsDownstreamBlocked() && PassThrough(event))
+        return !HasRoom();
+    if (!Store(event))
         return true;
     return !HasRoom();
 }

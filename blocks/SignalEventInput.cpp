@@ -30,6 +30,16 @@ boost::shared_ptr<ReactiveInportPolicy> CreateSignalEventInput(HXExecBlock& bloc
                                                         settings.priority, callback);
 }
 
+void DeclareSignalEventInputData(HXBlock& block, int updateType)
+{
+    block.HXBlock::InitOrCheckPreCompileData();
+    const int port = block.getGrInpPortIdxFromLogicalInpPortIdx(0);
+    if (updateType != kUpdateFunctionCall || port == -1)
+        return;
+    block.setPreCompInputPortDataType(port, knDataTypeFcnCall);
+    block.setPreCompInputPortDims(port, KrDims::DYN_DIMS);
+}
+
 void ShowSignalEdgeParam(HXBlock& block, int edgeParam, int updateType)
 {
     const bool shown = updateType == kUpdateTrigger || updateType == kUpdateValueChange;

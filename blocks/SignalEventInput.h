@@ -42,6 +42,10 @@ boost::shared_ptr<ReactiveInportPolicy> CreateSignalEventInput(HXExecBlock& bloc
                                                                const SignalEventSettings& settings,
                                                                EventCallback* callback);
 
+// Before compiling: the block's defaults, and input 0 a function-call input with dynamic
+// dims when it reacts to function calls (and is shown).
+void DeclareSignalEventInputData(HXBlock& block, int updateType);
+
 // Dialog callback of an update-type popup: the edge popup is shown for a trigger (prompt
 // "Trigger type: ") and a value change (prompt "Type of change in signal value: "), hidden for
 // any other update type.

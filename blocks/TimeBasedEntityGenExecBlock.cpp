@@ -104,6 +104,11 @@ EventResult TimeBasedEntityGenExecBlock::GenerateEntity(DesEvent* event)
     }
     pending_->Remove(event);  // a delayed restart's event is stored too
     out_.Deliver(event);
+    if (event != nullptr) {
+        // Refused after all: as when blocked.
+        (this->*blockedResponse_)(event);
+        return EventResult::Empty();
+    }
     departed_.Increment();
     averageInterval_.AddSample(Now() - lastDeparture_);
     if (pendingPresent_.GetValue() != 0.0)
@@ -138,6 +143,10 @@ void TimeBasedEntityGenExecBlock::OnEntityRequest(DesEvent*&, int)
     DesEvent* held = pending_->PopFront();
     if (restart == kImmediateRestart) {
         out_.Deliver(held);
+        if (held != nullptr) {
+            pending_->Push(held);  // refused: still held
+            return;
+        }
         departed_.Increment();
         pendingPresent_.SetBinaryState(IsHoldingEntity());
         averageInterval_.AddSample(Now() - lastDeparture_);

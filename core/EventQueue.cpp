@@ -19,6 +19,22 @@ std::size_t EventQueue::Push(DesEvent* event)
     return count_;
 }
 
+std::size_t EventQueue::Insert(Position position, DesEvent* event)
+{
+    if (!(capacity_ > static_cast<double>(count_)))
+        return count_;
+    if (count_ == slots_.size())
+        Grow();
+    if (position > count_)
+        position = count_;
+    for (Position i = count_; i != position; --i)
+        At(i) = At(i - 1);
+    At(position) = event;
+    ++count_;
+    RefreshCache();
+    return count_;
+}
+
 DesEvent* EventQueue::PopFront()
 {
     if (count_ == 0)

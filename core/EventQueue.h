@@ -24,6 +24,9 @@ public:
     std::size_t Push(DesEvent* event);
     DesEvent* Front() const { return count_ != 0 ? slots_[head_] : nullptr; }
     DesEvent* PopFront();  // null when empty
+    // Puts the event at position (End() appends), within the capacity as Push; returns the
+    // new count, or the old one when full. A sender puts back what a receiver refused.
+    std::size_t Insert(Position position, DesEvent* event);
     // Removes the first element holding the event; false when there is none.
     bool Remove(const DesEvent* event);
     Position Find(const DesEvent* event) const;  // End() when absent

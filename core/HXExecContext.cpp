@@ -8,12 +8,19 @@
 #include "core/RandomNumberGenerator.h"
 #include "core/ReactiveInportPolicy.h"
 
+#include <korrin/block/kr_block.h>
+#include <korrin/sim/kr_exec_block.h>
+
 #include <utility>
 
 namespace {
-// The function calls of a discrete-event block run inside its subgraph's step, which does not
-// know the host task it runs in.
-constexpr int kFcnCallTask = -1;
+// The host keeps a block's task from compilation on; a block without a host block has none.
+int TaskIndexOf(const HXExecBlock* block)
+{
+    const KRExecBlock* host = block->GetHostExecBlock();
+    const KRBlock* hostBlock = host != nullptr ? host->getBlock() : nullptr;
+    return hostBlock != nullptr ? hostBlock->getTaskIndex() : -1;
+}
 
 // The subgraph a block's policies are listed in; checked before anything is made.
 HXExecSubgraph& SubgraphOf(HXExecBlock* block)
@@ -155,7 +162,7 @@ boost::shared_ptr<FunctionCallOutportPolicy> HXExecContext::CreateFunctionCallOu
     HXExecBlock* block, int port)
 {
     return AsOutput(block, new FunctionCallOutportPolicy(
-                               block, port, GetGraphicalOutportIndex(block, port), kFcnCallTask));
+                               block, port, GetGraphicalOutportIndex(block, port), TaskIndexOf(block)));
 }
 
 boost::shared_ptr<GatewayOutportPolicy> HXExecContext::CreateGatewayOutport(HXExecBlock* block,

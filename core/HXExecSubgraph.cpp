@@ -1,5 +1,7 @@
 #include "core/HXExecSubgraph.h"
 
+#include <korrin/sim/kr_fcn_call_exec_block.h>
+
 #include "core/DesEvent.h"
 #include "core/EngineError.h"
 #include "core/EntityDef.h"
@@ -168,24 +170,37 @@ void HXExecSubgraph::ForEachWrapper(Pass pass)
         pass(*entry.wrapper);
 }
 
+template <class Pass>
+void HXExecSubgraph::ForEachHostObject(Pass pass)
+{
+    ForEachWrapper(pass);
+    for (KRFcnCallExecBlock* host : fcnCallMemberHosts_)
+        pass(*host);
+}
+
+void HXExecSubgraph::AddFcnCallMemberHost(KRFcnCallExecBlock* host)
+{
+    fcnCallMemberHosts_.push_back(host);
+}
+
 void HXExecSubgraph::StartDiscreteBlocks()
 {
-    ForEachWrapper([](DiscreteBlockExecWrapper& wrapper) { wrapper.Start(); });
+    ForEachHostObject([](auto& host) { host.Start(); });
 }
 
 void HXExecSubgraph::InitializeDiscreteBlocks()
 {
-    ForEachWrapper([](DiscreteBlockExecWrapper& wrapper) { wrapper.Initialize(); });
+    ForEachHostObject([](auto& host) { host.Initialize(); });
 }
 
 void HXExecSubgraph::EnableDiscreteBlocks()
 {
-    ForEachWrapper([](DiscreteBlockExecWrapper& wrapper) { wrapper.Enable(); });
+    ForEachHostObject([](auto& host) { host.Enable(); });
 }
 
 void HXExecSubgraph::DisableDiscreteBlocks()
 {
-    ForEachWrapper([](DiscreteBlockExecWrapper& wrapper) { wrapper.Disable(); });
+    ForEachHostObject([](auto& host) { host.Disable(); });
 }
 
 void HXExecSubgraph::ComputeInitialValues()

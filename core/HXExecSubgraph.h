@@ -25,6 +25,7 @@ class DesEvent;
 class EntityList;
 class HXExecBlock;
 class KRBlock;
+class KRFcnCallExecBlock;
 class OutputControlPolicy;
 class ReactiveInportPolicy;
 
@@ -52,6 +53,10 @@ public:
     void AddFcnCallInputGateway(HXExecBlock* gateway);
     void AddFcnCallOutputGateway(HXExecBlock* gateway);
     void AddStartBlock(HXExecBlock* block);
+    // The host execution object of a member block that makes host function calls: the
+    // host's start, initialize, enable and disable reach it through the subgraph block, as
+    // they reach the wrapped host blocks.
+    void AddFcnCallMemberHost(KRFcnCallExecBlock* host);
     // The host's wrapper around a host discrete block inside the subgraph.
     void AddDiscreteWrapper(KRBlock* hostBlock, std::unique_ptr<DiscreteBlockExecWrapper> wrapper);
     // The first wrapper listed for the block, else the host's null wrapper.
@@ -98,6 +103,7 @@ public:
     void ContinueBlocks();
     void LatchInputs();
     void PropagateInputs();
+    // The wrapped host blocks, then the function-call member hosts.
     void StartDiscreteBlocks();
     void InitializeDiscreteBlocks();
     void EnableDiscreteBlocks();
@@ -141,6 +147,8 @@ private:
     void ForEachBlock(Pass pass);
     template <class Pass>
     void ForEachWrapper(Pass pass);
+    template <class Pass>
+    void ForEachHostObject(Pass pass);
 
     struct WrapperEntry {
         KRBlock* hostBlock;                                // not owned
@@ -153,6 +161,7 @@ private:
     std::vector<HXExecBlock*> startList_;                        // started at the first hit
     std::map<KRBlock*, std::unique_ptr<HXExecBlock>> blocks_;    // every exec block, owned
     std::vector<WrapperEntry> wrappers_;                         // wrapped host blocks, in order
+    std::vector<KRFcnCallExecBlock*> fcnCallMemberHosts_;        // the host's, filing order
     std::vector<HXExecBlock*> dataInputs_;      // host-to-discrete data gateways, port order
     std::vector<HXExecBlock*> dataOutputs_;     // discrete-to-host data gateways
     std::vector<HXExecBlock*> fcnCallInputs_;   // host-to-discrete function-call gateways

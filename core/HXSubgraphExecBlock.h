@@ -40,7 +40,8 @@ public:
     // The host step.
     void Output() override;
 
-    // Start, initialize, enable and disable concern only the wrapped host blocks; exec blocks
+    // Start, initialize, enable and disable concern only the host's objects inside the
+    // subgraph (wrapped host blocks, member hosts that make function calls); exec blocks
     // start at the first hit instead.
     void Start() override;
     void Initialize() override;

@@ -1,15 +1,20 @@
 #include "framework/BlockTable.h"
 
+#include "blocks/EnabledGateBlock.h"
+#include "blocks/EntityFcnCallBlock.h"
 #include "blocks/EntitySinkBlock.h"
 #include "blocks/EventBasedEntityGenBlock.h"
 #include "blocks/EventFilterBlock.h"
 #include "blocks/FIFOQueueBlock.h"
 #include "blocks/HX2KRDataGatewayBlock.h"
+#include "blocks/HX2KRFcnCallGatewayBlock.h"
 #include "blocks/InfiniteServerBlock.h"
 #include "blocks/InitialValueBlock.h"
 #include "blocks/KR2HXDataGatewayBlock.h"
+#include "blocks/KR2HXFcnCallGatewayBlock.h"
 #include "blocks/NServerBlock.h"
 #include "blocks/RandomNumberGenBlock.h"
+#include "blocks/ReleaseGateBlock.h"
 #include "blocks/SequenceGenBlock.h"
 #include "blocks/SignalLatchBlock.h"
 #include "blocks/SignalScopeBlock.h"
@@ -44,10 +49,15 @@ const std::vector<BlockTableRow>& BlockTableRows()
         {"HXPropMediator", &HXPropMediator::CreatePrototype},
         {"HX2KRGateway", &HX2KRDataGatewayBlock::CreatePrototype},
         {"KR2HXGateway", &KR2HXDataGatewayBlock::CreatePrototype},
+        {"HX2KRFcnCallGateway", &HX2KRFcnCallGatewayBlock::CreatePrototype},
+        {"KR2HXFcnCallGateway", &KR2HXFcnCallGatewayBlock::CreatePrototype},
         {"SignalLatch", &SignalLatchBlock::CreatePrototype},
         {"SignalScope", &SignalScopeBlock::CreatePrototype},
+        {"EntityFcnCall", &EntityFcnCallBlock::CreatePrototype},
         {"EventFilter", &EventFilterBlock::CreatePrototype},
         {"InitialValue", &InitialValueBlock::CreatePrototype},
+        {"ReleaseGate", &ReleaseGateBlock::CreatePrototype},
+        {"EnabledGate", &EnabledGateBlock::CreatePrototype},
         {"RandomNumberGen", &RandomNumberGenBlock::CreatePrototype},
         {"SequenceGen", &SequenceGenBlock::CreatePrototype},
         {"TimeBasedEntityGen", &TimeBasedEntityGenBlock::CreatePrototype},

@@ -222,6 +222,8 @@ void HXCompSubgraph::CreateMemberExecBlock(HXExecSubgraph& subgraph, KRBlock* bl
     filed->SetSubgraph(&subgraph);
     filed->SetDiscreteWrapper(subgraph.FindDiscreteWrapper(block));
     subgraph.AddExecBlock(block, std::move(execBlock));
+    if (auto* fcnCallHost = dynamic_cast<KRFcnCallExecBlock*>(filed->GetHostExecBlock()))
+        subgraph.AddFcnCallMemberHost(fcnCallHost);
     filed->CreatePolicies(block);
     if (filed->GetStartFlag())
         subgraph.AddStartBlock(filed);

@@ -23,8 +23,20 @@ public:
     void SetExecBlock(HXExecBlock* block) { execBlock_ = block; }
 
 protected:
-    HXGatewayBlock(const std::string& typeName, KRBlockContext* context, Kind kind);
+    HXGatewayBlock(const std::string& typeName, KRBlockContext* context, Kind kind,
+                   bool directFeedthrough);
     HXGatewayBlock(const HXGatewayBlock& other);
+
+    // The form every gateway has: display name, one logical input and one logical output,
+    // the dialog's description and help key (the type name).
+    void DeclarePortsAndDialog(const char* displayName, const char* description);
+    // Before compiling: one ZOH-continuous sample time, input 0 and output 0 of the given
+    // data types and dims, complexity and frameness inherited, no scalar expansion.
+    struct PortForm {
+        int dataType;
+        KrDims dims;
+    };
+    void DeclarePreCompilePorts(const PortForm& input, const PortForm& output);
 
     // The host's execution object of a block of the linked model; raises
     // "HalvexDDv2:BlockError" naming this gateway when the host made none.
@@ -34,5 +46,6 @@ protected:
 
 private:
     Kind kind_;
+    bool directFeedthrough_;            // the input reaches the output in the same step
     HXExecBlock* execBlock_ = nullptr;  // owned by the exec subgraph; null before link
 };

@@ -76,6 +76,9 @@ TEST(BlockDialog, SignalEventBlockDefaults)
         {"InitialValue", {"1"}},
         {"RandomNumberGen", {"Exponential", "0", "1", "2", "1", "12345"}},
         {"SequenceGen", {"[3 1 4 2 1 7 5 2].'", "Cyclic repetition"}},
+        {"EnabledGate", {"off", "2200", "Off"}},
+        {"ReleaseGate", {"Change in signal from port vc", "Rising", "off", "2200", "Off"}},
+        {"EntityFcnCall", {}},
     };
     for (const auto& c : cases) {
         PlacedBlock placed(c.type, {});
@@ -161,7 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"RandomNumberGen", {{"Distribution", "Uniform"}}, {1, 2, 3, 4, 5},
                    {true, true, false, false, true}, -1, ""},
         ChoiceCase{"RandomNumberGen", {{"Distribution", "Discrete uniform"}}, {1, 2, 3, 4, 5},
-                   {true, true, true, false, true}, -1, ""}));
+                   {true, true, true, false, true}, -1, ""},
+        // Enabled gate: EventPriority 1. Release gate: SignalEdgeType 1, EventPriority 3.
+        ChoiceCase{"EnabledGate", {}, {1}, {false}, -1, ""},
+        ChoiceCase{"EnabledGate", {{"SpecifyEventPriority", "on"}}, {1}, {true}, -1, ""},
+        ChoiceCase{"ReleaseGate", {}, {1, 3}, {true, false}, 1, kChangePrompt},
+        ChoiceCase{"ReleaseGate",
+                   {{"OpenGateUpon", "Trigger from port tr"}, {"SpecifyEventPriority", "on"}},
+                   {1, 3}, {true, true}, 1, kTriggerPrompt},
+        ChoiceCase{"ReleaseGate", {{"OpenGateUpon", "Sample-time hit from port ts"}}, {1},
+                   {false}, -1, ""},
+        ChoiceCase{"ReleaseGate", {{"OpenGateUpon", "Function call from port fcn"}}, {1},
+                   {false}, -1, ""}));
 
 TEST(BlockDialog, SignalEventBlocksShowTheirPorts)
 {
@@ -302,7 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
                     IconCase{"EvtEntGen", "genEventEntity.jpg", {"vc", "#d", "pe", "w", "OUT"}},
                     IconCase{"SignalLatch", "gatesSigLatch.jpg",
                              {"wvc", "rvc", "in", "st", "mem", "out"}},
-                    IconCase{"InitialValue", "signalInitValue.bmp", {}}),
+                    IconCase{"InitialValue", "signalInitValue.bmp", {}},
+                    IconCase{"EnabledGate", "gatesEnable.jpg", {"en", "#d", "IN", "OUT"}},
+                    IconCase{"ReleaseGate", "gatesRelease.jpg", {"vc", "#d", "IN", "OUT"}},
+                    IconCase{"EntityFcnCall", "genEventEntity.jpg", {"f1", "IN", "OUT"}}),
     [](const auto& info) { return std::string(info.param.type); });
 
 std::vector<knDrawOp> DrawnBy(HXBlock& block)

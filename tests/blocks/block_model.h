@@ -22,6 +22,7 @@
 #include <limits>
 #include <stdexcept>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +151,65 @@ private:
     DesInport in_;
     bool open_;
     std::vector<double> arrivals_;
+};
+
+// A downstream block that may refuse a delivery it said it could take: while refusing it
+// answers "not blocked" and then gives every arriving event back. It also answers blocked
+// for the first entities it is asked about, as many as told, and refuses those for good.
+// Pull pulls from upstream (priority -1, as the blocks' pulls).
+class PickySinkBlock : public HXExecBlock {
+public:
+    explicit PickySinkBlock(HXExecContext* context) : HXExecBlock(context, {}, nullptr)
+    {
+        pull_.Set(this, &PickySinkBlock::OnPull, "EntityRequest");
+        AddEntityInport(in_, 0, &PickySinkBlock::IsBlocked, &PickySinkBlock::Receive, "IN");
+    }
+
+    void ConnectPorts() override { ConnectEntityInport(in_, 0); }
+    void SetRefusing(bool refusing) { refusing_ = refusing; }
+    void BlockFirstAsked(int count) { blockFirstAsked_ = count; }
+    void Pull() { ScheduleEventNow(-1, &pull_, nullptr); }
+    int Arrivals() const { return arrivals_; }
+    int Refusals() const { return refusals_; }
+
+private:
+    bool IsBlocked(DesEvent*& event, int)
+    {
+        const DesEntity* entity = event->GetEntity();
+        if (refused_.count(entity) != 0)
+            return true;
+        if (blockFirstAsked_ == 0)
+            return false;
+        --blockFirstAsked_;
+        refused_.insert(entity);
+        return true;
+    }
+    bool Receive(DesEvent*& event, int)
+    {
+        if (refusing_ || refused_.count(event->GetEntity()) != 0) {
+            ++refusals_;
+            return true;
+        }
+        ++arrivals_;
+        delete event;
+        event = nullptr;
+        return false;
+    }
+    EventResult OnPull(DesEvent* event)
+    {
+        delete event;
+        DesEvent* none = nullptr;
+        in_.RequestFromPeers(none);
+        return EventResult::Empty();
+    }
+
+    DesInport in_;
+    EventCallback pull_;
+    bool refusing_ = false;
+    int blockFirstAsked_ = 0;
+    std::set<const DesEntity*> refused_;  // not owned; compared only
+    int arrivals_ = 0;
+    int refusals_ = 0;
 };
 
 class BlockModel {

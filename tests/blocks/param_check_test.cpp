@@ -216,6 +216,25 @@ INSTANTIATE_TEST_SUITE_P(
                 {{{"SpecifyEventPriority", "off"}, {"EventPriority", "0"}},
                  kBlockError + "Error in event priority"}}))));
 
+const std::string kGateRefusal = kGen + "Error in event priority";
+
+INSTANTIATE_TEST_SUITE_P(
+    EnabledGate, ParamCheckTest,
+    testing::ValuesIn(Cases("EnabledGate",
+                            Joined(PriorityCases("EventPriority", kGateRefusal),
+                                   {{{}, ""},
+                                    {{{"SpecifyEventPriority", "off"}, {"EventPriority", "0"}},
+                                     kGateRefusal}}))));
+
+INSTANTIATE_TEST_SUITE_P(
+    ReleaseGate, ParamCheckTest,
+    testing::ValuesIn(Cases("ReleaseGate",
+                            Joined(PriorityCases("EventPriority", kGateRefusal),
+                                   {{{}, ""},
+                                    {{{"OpenGateUpon", "Function call from port fcn"},
+                                      {"EventPriority", "-5"}},
+                                     kGateRefusal}}))));
+
 INSTANTIATE_TEST_SUITE_P(
     EventFilter, ParamCheckTest,
     testing::ValuesIn(Cases(

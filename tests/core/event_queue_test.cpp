@@ -93,6 +93,16 @@ TEST(EventQueue, EveryChangeRewindsThePeekCursor)
     EXPECT_EQ(queue.GetPeekRemaining(), 2u);
 }
 
+TEST(EventQueue, InsertKeepsToTheCapacity)
+{
+    EventQueue queue(2.0);
+    queue.Push(Fake(1));
+    EXPECT_EQ(queue.Insert(0, Fake(2)), 2u);
+    EXPECT_EQ(queue.Insert(0, Fake(3)), 2u);
+    EXPECT_EQ(queue.PopFront(), Fake(2));
+    EXPECT_EQ(queue.PopFront(), Fake(1));
+}
+
 TEST(EventQueue, PeekCursorStopsAtTheEnd)
 {
     EventQueue queue(kInf);
@@ -105,8 +115,8 @@ TEST(EventQueue, PeekCursorStopsAtTheEnd)
     EXPECT_EQ(queue.GetPeekEvent(), Fake(1));
 }
 
-// Pushes, pops and removals from every position, across the ring's end and its growth, keep
-// the order a plain sequence keeps.
+// Pushes, pops, insertions and removals at every position, across the ring's end and its
+// growth, keep the order a plain sequence keeps.
 TEST(EventQueue, KeepsOrderThroughWrapGrowthAndRemovals)
 {
     EventQueue queue(kInf);
@@ -114,8 +124,12 @@ TEST(EventQueue, KeepsOrderThroughWrapGrowthAndRemovals)
     std::mt19937 random(7);
     std::uintptr_t next = 1;
     for (int step = 0; step < 20000; ++step) {
-        const unsigned choice = random() % 8;
-        if (choice < 4 || reference.empty()) {
+        const unsigned choice = random() % 9;
+        if (choice == 8) {
+            const std::size_t at = random() % (reference.size() + 1);
+            queue.Insert(at, Fake(next));
+            reference.insert(reference.begin() + static_cast<std::ptrdiff_t>(at), Fake(next++));
+        } else if (choice < 4 || reference.empty()) {
             queue.Push(Fake(next));
             reference.push_back(Fake(next++));
         } else if (choice < 6) {

@@ -1,5 +1,6 @@
-// The data gateways' icons: a rounded frame and one seven-point polygon; the arrow of the
-// discrete-to-host gateway turns with the block.
+// The gateways' icons: the data gateways draw a rounded frame and one seven-point polygon, the
+// arrow of the discrete-to-host one turning with the block; the function-call gateways write
+// their text at the centre.
 #include "domain_models.h"
 
 #include <korrin/block/kn_draw.h>
@@ -47,6 +48,25 @@ TEST(GatewayIcon, TheOutputGatewaysArrowPointsWhereTheBlockFaces)
         ASSERT_EQ(points.size(), 7u);
         EXPECT_EQ(points[3].x, c.tip.x) << c.orientation;
         EXPECT_EQ(points[3].y, c.tip.y) << c.orientation;
+    }
+}
+
+TEST(GatewayIcon, TheFunctionCallGatewaysWriteTheirTextAtTheCentre)
+{
+    for (const auto& [type, text] : {std::pair{"KR2HXFcnCallGateway", "fin"},
+                                     std::pair{"HX2KRFcnCallGateway", "fout"}}) {
+        std::unique_ptr<KRBlock> block(LibraryPrototypes().get(type).Copy());
+        knWindow window(kIcon);
+        block->Draw(&window, kIcon);
+        const auto& ops = window.displayList();
+        ASSERT_EQ(ops.size(), 4u) << type;
+        EXPECT_EQ(ops[0].kind, knDrawOpKind::FrameAndFillRoundRect);
+        EXPECT_EQ(ops[3].kind, knDrawOpKind::DrawString);
+        EXPECT_EQ(ops[3].text, text);
+        EXPECT_EQ(ops[3].points.at(0).x, 20);
+        EXPECT_EQ(ops[3].points.at(0).y, 20);
+        EXPECT_EQ(ops[3].value, 1);
+        EXPECT_EQ(ops[3].value2, 2);
     }
 }
 }  // namespace

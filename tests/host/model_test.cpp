@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,6 +128,28 @@ TEST_F(ModelTest, FunctionCallsRunTheSubsystemAtTheGeneratorsRate)
     const auto& rows = model.loggedRows("count");
     EXPECT_EQ(timesOf(rows), (std::vector<double>{0, 2, 4, 6}));
     EXPECT_EQ(valuesAt(rows, 0), (std::vector<double>{1, 2, 3, 4}));
+}
+
+// What a called subsystem computes is read after its caller has run, whatever the order the
+// blocks were placed in.
+TEST_F(ModelTest, ReadersOfACalledSubsystemRunAfterItsCaller)
+{
+    model.addBlock("SignalLogger", "count");
+    model.addBlock("FcnCallSubsystem", "ss");
+    model.addBlock("Step", "s");
+    model.addBlock("FcnCallGenerator", "gen");
+    model.addSignalLine("gen", 0, "ss", KRModel::kControlPort);
+    model.addSignalLine("s", 0, "ss", 0);
+    model.addSignalLine("ss", 1, "count", 0);
+    model.setTimes(0.0, 2.0);
+    model.simulate();
+    EXPECT_EQ(valuesAt(model.loggedRows("count"), 0), (std::vector<double>{1, 2, 3}));
+    const auto order = model.sortedRunList();
+    const auto at = [&](const std::string& name) {
+        return std::find_if(order.begin(), order.end(),
+                            [&](const KRBlock* b) { return b->getGrName() == name; });
+    };
+    EXPECT_LT(at("gen"), at("count"));
 }
 
 // Every port has a pointer of its own: an input aliases its source's output, and a second

@@ -14,6 +14,7 @@ void KRCompBlock::resetCompiledData()
     compTs_.clear();
     dwork_.clear();
     numRuntimeParams_ = 0;
+    taskIdx_ = -1;
 }
 
 void KRCompBlock::checkPort(const std::vector<KRCompPortData>& ports, int port, const char* side) const

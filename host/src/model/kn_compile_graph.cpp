@@ -516,11 +516,26 @@ void knCompileGraph::sortRunList()
     for (KRBlock* block : blocks_)
         if (inRunList(block))
             candidates.push_back(block);
-    // An edge from a signal's driver to each block whose input it feeds directly.
+    // A block that is called computes its outputs when its callers run.
+    std::map<const KRBlock*, std::vector<KRBlock*>> callers;
+    for (const Net& net : nets_)
+        for (const PortRef& src : net.ports) {
+            if (src.input || !inRunList(src.block) || compPort(src).dataType != knDataTypeFcnCall)
+                continue;
+            for (const PortRef& dst : net.ports)
+                if (dst.input && inRunList(dst.block) && dst.block != src.block)
+                    callers[dst.block].push_back(src.block);
+        }
+    // An edge from a signal's driver to each block whose input it feeds directly, and from
+    // the driver's callers too; a caller that reads what it calls is no loop.
     std::map<const KRBlock*, std::set<KRBlock*>> successors;
     std::map<const KRBlock*, int> inDegree;
     for (KRBlock* block : candidates)
         inDegree[block] = 0;
+    const auto addEdge = [&](const KRBlock* from, KRBlock* to) {
+        if (successors[from].insert(to).second)
+            ++inDegree[to];
+    };
     for (const Net& net : nets_) {
         for (const PortRef& src : net.ports) {
             if (src.input || !inRunList(src.block) || compPort(src).dataType == knDataTypeFcnCall)
@@ -528,8 +543,13 @@ void knCompileGraph::sortRunList()
             for (const PortRef& dst : net.ports) {
                 if (!dst.input || !inRunList(dst.block) || !dst.block->getPreCompInputPort(dst.port).directFeedthrough)
                     continue;
-                if (successors[src.block].insert(dst.block).second)
-                    ++inDegree[dst.block];
+                addEdge(src.block, dst.block);
+                const auto called = callers.find(src.block);
+                if (called == callers.end())
+                    continue;
+                for (KRBlock* caller : called->second)
+                    if (caller != dst.block)
+                        addEdge(caller, dst.block);
             }
         }
     }
@@ -606,6 +626,17 @@ void knCompileGraph::buildSampleTimeTable()
         block->setCompNumSampleTimes(static_cast<int>(ts.size()));
         for (std::size_t j = 0; j < ts.size(); ++j)
             block->setCompSampleTime(static_cast<int>(j), ts[j], table_->indexOfRate(*ts[j]));
+    }
+    // A run's task k runs sample time k until it is told otherwise.
+    for (KRBlock* block : blocks_)
+        block->setTaskIndex(block->getCompNumSampleTimes() > 0 ? block->getCompSampleTimeIdx(0) : -1);
+    for (DomainSubgraph* subgraph : subgraphs_) {
+        const DomainSubgraphBlock* sb = subgraph->getSubgraphBlock();
+        if (!sb)
+            continue;
+        for (const auto* list : {&subgraph->getMemberBlocks(), &subgraph->getAbsorbedBlocks()})
+            for (KRBlock* member : *list)
+                member->setTaskIndex(sb->getTaskIndex());
     }
     // Each data input of a subgraph block: the place of its signal's rate in the table.
     for (DomainSubgraph* subgraph : subgraphs_) {

@@ -87,6 +87,12 @@ public:
     int getCompNumSampleTimes() const { return static_cast<int>(compTs_.size()); }
     const knSampleTimePtr& getCompSampleTime(int j) const;
     int getCompSampleTimeIdx(int j) const;
+    // The task the block's function calls and their enable and disable notices run in: that
+    // of its first sample time, or of its subgraph block's for a block inside a subgraph; -1
+    // when it has none. Known from compilation on, so that an execution object can read it
+    // when it is made.
+    int getTaskIndex() const { return taskIdx_; }
+    void setTaskIndex(int task) { taskIdx_ = task; }
 
     // Work vectors; raise "Korrin:InvalidDWork" for an index out of range.
     void setCompNumDWork(int n);
@@ -130,6 +136,7 @@ private:
     std::vector<CompSampleTime> compTs_;
     std::vector<KRCompDWork> dwork_;
     int numRuntimeParams_ = 0;
+    int taskIdx_ = -1;
     KRExecBlock* simBlock_ = nullptr;                 // not owned
     std::vector<std::vector<knBoundedPort>> srcs_;    // per compiled input
     std::vector<std::vector<knBoundedPort>> dsts_;    // per compiled output
