@@ -1,7 +1,10 @@
 #include "blocks/HX2KRDataGatewayBlock.h"
 
 #include "blocks/HX2KRDataGatewayExecBlock.h"
+#include "codegen/GNXHXBlock.h"
 #include "framework/HXExecSimulationContext.h"
+
+#include <korrin/sim/kr_exec_block.h>
 
 KRBlock* HX2KRDataGatewayBlock::CreatePrototype(KRBlockContext* context)
 {
@@ -41,4 +44,13 @@ HXExecBlock* HX2KRDataGatewayBlock::CreateGatewayExecBlock(KRBlock* peer, int po
     block->SetHostOutput(signal.hostBuffer);
     SetExecBlock(block);
     return block;
+}
+
+void HX2KRDataGatewayBlock::GNXCG(knGNXBlock* codeBlock)
+{
+    const auto* execBlock = dynamic_cast<const HX2KRDataGatewayExecBlock*>(GetExecBlock());
+    const KRExecBlock* peer = execBlock != nullptr ? execBlock->GetPeerHostExecBlock() : nullptr;
+    if (peer == nullptr || peer->getBlock() == nullptr)
+        RaiseGatewayError("The gateway has no subgraph block to generate code for.");
+    GNXHX2KRDataGateway::ConstructCode(codeBlock, *peer->getBlock(), execBlock->GetPortIndex());
 }

@@ -14,4 +14,6 @@ public:
     KRBlock* Copy() const override;
     void Draw(knWindow* window, const knRect& iconRect) override;
     HXExecBlock* CreateGatewayExecBlock(KRBlock* peer, int port) override;
+    // Generated code copies the input into the subgraph block's output.
+    void GNXCG(knGNXBlock* codeBlock) override;
 };

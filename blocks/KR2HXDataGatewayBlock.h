@@ -14,4 +14,6 @@ public:
     KRBlock* Copy() const override;
     void Draw(knWindow* window, const knRect& iconRect) override;
     HXExecBlock* CreateGatewayExecBlock(KRBlock* peer, int port) override;
+    // Nothing: the subgraph block's code copies the value in.
+    void GNXCG(knGNXBlock*) override {}
 };

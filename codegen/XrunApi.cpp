@@ -67,6 +67,11 @@ void hxInitialize(void)
     Guarded("hxInitialize", [](HXRTEngine& engine) { engine.Initialize(); });
 }
 
+void hxSetTime(double t)
+{
+    Guarded("hxSetTime", [&](HXRTEngine& engine) { engine.SetCurrentTime(t); });
+}
+
 void hxIvSetup(unsigned int)
 {
     Guarded("hxIvSetup", [](HXRTEngine& engine) { engine.SetupIV(); });

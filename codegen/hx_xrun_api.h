@@ -19,6 +19,9 @@ void hxRTSetup(int target, void* targetData, int numNodes, RTHxNode* nodes, cons
 void hxRegisterOutputPort(void* buffer, void (*notifier)(void), double block, int port);
 void hxRegisterInputPort(void* buffer, double block, int port);
 void hxInitialize(void);
+/* The time of the hit about to run: before the hit's input updates, so that the events they
+   schedule are due at this time, as in host simulation. */
+void hxSetTime(double t);
 /* Bracket the first input values: between them hxInputUpdate only records values. */
 void hxIvSetup(unsigned int unused);
 void hxIV(unsigned int unused, char* isFirstHit);

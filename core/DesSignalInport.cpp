@@ -3,6 +3,7 @@
 #include "core/DesSignalOutport.h"
 #include "core/HXExecBlock.h"
 #include "core/InputControlPolicy.h"
+#include "core/InputFromPort.h"
 
 double* DesSignalInport::Bind(InputControlPolicy* policy)
 {
@@ -28,4 +29,10 @@ bool DesSignalInport::IsRequestPort() const
 void DesSignalInport::KeepSources(const std::vector<DesSignalOutport*>& sources)
 {
     ConnectToPeers(sources_, sources);
+}
+
+int DesSignalInport::GetLogicalPortIndex() const
+{
+    const auto* fromPort = dynamic_cast<const InputFromPort*>(policy_);
+    return fromPort != nullptr ? fromPort->GetLogicalIndex() : GetNumber();
 }

@@ -30,6 +30,8 @@ public:
     bool IsRequestPort() const;  // the bound policy's answer; false while unbound
     // Muting swaps the bound policy and restores it later, keeping the buffer.
     InputControlPolicy* GetBoundPolicy() const { return policy_; }
+    // The logical index the bound policy serves; the port's number for a policy without one.
+    int GetLogicalPortIndex() const;
     void SetPolicy(InputControlPolicy* policy) { policy_ = policy; }
     // The sources, in connection order; only the host variant has any.
     const std::vector<DesSignalOutport*>& GetConnectedPorts() const { return sources_; }

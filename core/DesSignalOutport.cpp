@@ -3,6 +3,7 @@
 #include "core/DesSignalInport.h"
 #include "core/HXExecBlock.h"
 #include "core/OutputControlPolicy.h"
+#include "core/OutputToPort.h"
 
 double* DesSignalOutport::Bind(OutputControlPolicy* policy)
 {
@@ -32,4 +33,10 @@ void DesSignalOutport::UpdateEachDestination(const double* value)
 {
     for (DesSignalInport* destination : destinations_)
         destination->Update(value);
+}
+
+int DesSignalOutport::GetLogicalPortIndex() const
+{
+    const auto* toPort = dynamic_cast<const OutputToPort*>(policy_);
+    return toPort != nullptr ? toPort->GetLogicalIndex() : GetNumber();
 }

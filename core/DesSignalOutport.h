@@ -29,6 +29,8 @@ public:
     virtual void Trigger();
 
     OutputControlPolicy* GetBoundPolicy() const { return policy_; }
+    // The logical index the bound policy serves; the port's number for a policy without one.
+    int GetLogicalPortIndex() const;
     void SetPolicy(OutputControlPolicy* policy) { policy_ = policy; }
     // The destinations, in connection order; only the host variant has any.
     const std::vector<DesSignalInport*>& GetConnectedPorts() const { return destinations_; }

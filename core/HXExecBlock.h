@@ -89,6 +89,9 @@ public:
     void AddSignalOutportAt(DesSignalOutport& port, int logicalIndex, std::string name);
     DesSignalInport* GetSignalInport(int number) const;  // null when none is filed
     DesSignalOutport* GetSignalOutport(int number) const;
+    // Every filed signal port, by number.
+    const std::map<int, DesSignalInport*>& GetSignalInports() const { return signalInports_; }
+    const std::map<int, DesSignalOutport*>& GetSignalOutports() const { return signalOutports_; }
     // Through the exec context, by logical index; nothing for a hidden port.
     void ConnectSignalInport(DesSignalInport& port, int logicalIndex);
     void ConnectSignalOutport(DesSignalOutport& port, int logicalIndex);

@@ -1,5 +1,6 @@
 #include "framework/HXBlock.h"
 
+#include "codegen/GNXHXBlock.h"
 #include "core/DataModelError.h"
 #include "core/DesData.h"
 #include "framework/BlkToBParamInjector.h"
@@ -88,6 +89,14 @@ void HXBlock::DoPostPropagationTasks()
 {
     if (const HXBlockDialog* dialog = GetDialog())
         dialog->RegisterRunTimeParams(this);
+}
+
+void HXBlock::GNXCG(knGNXBlock* codeBlock)
+{
+    const HXExecBlock* execBlock = GetExecBlock();
+    if (execBlock == nullptr)
+        ThrowBlockError("Halvex:CodeGenerationError", "Block '" + getFullPath() + "' has no exec block to generate code for.");
+    GNXHXBlock::ConstructCode(codeBlock, *execBlock);
 }
 
 void HXBlock::EvalDlgPrms(int mode)

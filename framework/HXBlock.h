@@ -44,6 +44,8 @@ public:
     knsvDiagnosticPtr CopyToGraph(KRGraph* graph, const std::string& name) override;   // 9
     const char* GetDomainName() const override;                                         // 23
     void DialogCallback(int item) override;                                             // 26 nothing
+    // Generated code registers the exec block's signal ports with the run-time.
+    void GNXCG(knGNXBlock* codeBlock) override;                                         // 30
     // Registers the run-time parameters of the type's dialog.
     void DoPostPropagationTasks() override;                                             // 28
     // Mode 0 evaluates the non-tunable parameters too; the errors are raised together.

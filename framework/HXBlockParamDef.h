@@ -47,7 +47,8 @@ public:
 
     void AddAttributes(std::uint64_t bits) { attributes_ |= bits; }
     void ClearAttributes(std::uint64_t bits) { attributes_ &= ~bits; }
-    // Rename and reword a shared definition for one block type.
+    // Rename and reword a shared definition for one block type (a block with two of them
+    // gives each its own name).
     void SetName(std::string name) { name_ = std::move(name); }
     void SetPrompt(std::string prompt) { prompt_ = std::move(prompt); }
     void SetPosition(int position) { position_ = position; }

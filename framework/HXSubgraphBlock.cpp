@@ -1,6 +1,12 @@
 #include "framework/HXSubgraphBlock.h"
 
+#include "codegen/GNXHXSubgraphBlock.h"
 #include "core/HXSubgraphExecBlock.h"
+#include "framework/HXCompSubgraph.h"
+#include "framework/HostFunctionCall.h"
+#include "framework/ZxArrayList.h"
+
+#include <korrin/diagnostics/kn_diagnostics.h>
 
 namespace {
 constexpr double kVariablePeriod = -2.0;
@@ -82,4 +88,24 @@ void HXSubgraphBlock::InitOrCheckPreCompileData()
     setPreCompSampleTime(1, knCreateSampleTime(kVariablePeriod, 0.0));
     // Fixed in minor step is this host's only mode.
     setPreCompInputScalarExpansion(false);
+}
+
+void HXSubgraphBlock::GNXCG(knGNXBlock* codeBlock)
+{
+    const auto* subgraph = dynamic_cast<const HXCompSubgraph*>(getSubgraph());
+    const auto* execBlock = dynamic_cast<const HXSubgraphExecBlock*>(getSimBlockForBlock());
+    if (subgraph == nullptr || execBlock == nullptr || execBlock->GetSubgraph() == nullptr) {
+        const knBlockHandle handle = getHandle();
+        knsvThrowIExceptionFromDiagnostic(
+            knsvCreateDiagnosticFromIdAndMsg(&handle, 1, "Halvex:CodeGenerationError",
+                                             ("The subgraph block '" + getFullPath() +
+                                              "' has no linked subgraph to generate code for.").c_str()),
+            nullptr);
+    }
+    subgraph->GenerateCode(getGrName());
+    // Build information is the host environment's; a failure to give it stops nothing.
+    ZxArrayList arrays;
+    zxArray* results[1] = {nullptr};
+    CallHostFunctionNoThrow(arrays, 1, results, 0, nullptr, "halvexBuildInfo");
+    GNXHXSubgraphBlock::ConstructCode(codeBlock, *this, *execBlock->GetSubgraph());
 }

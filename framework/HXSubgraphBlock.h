@@ -19,4 +19,6 @@ public:
     void DoPostPropagationTasks() override;
     // Ports from the gateway counts and the two sample times.
     void InitOrCheckPreCompileData() override;
+    // Writes the subgraph's tables, then the code that drives the generated run-time.
+    void GNXCG(knGNXBlock* codeBlock) override;
 };

@@ -50,8 +50,8 @@ RunMessage ToRunMessage(const knsvDiagnosticItem& item, const KRModel& model,
 // Keeps what the summary shows of one signal and hands each row on to the CSV file.
 class SignalRecorder : public KRLogSink {
 public:
-    SignalRecorder(SignalSummary& summary, CsvWriter* csv)
-        : summary_(summary), csv_(csv), field_(CsvWriter::Field(summary.signal.label))
+    SignalRecorder(SignalSummary& summary, CsvWriter* csv, KRLogSink* observer)
+        : summary_(summary), csv_(csv), observer_(observer), field_(CsvWriter::Field(summary.signal.label))
     {
     }
 
@@ -64,11 +64,14 @@ public:
         ++summary_.rows;
         if (csv_)
             csv_->row(field_, time, values, count);
+        if (observer_)
+            observer_->row(time, values, count);
     }
 
 private:
     SignalSummary& summary_;
     CsvWriter* csv_;      // null: no CSV
+    KRLogSink* observer_; // null: none; not owned
     std::string field_;   // the label as a CSV field
 };
 
@@ -137,7 +140,8 @@ RunOutcome RunModel(KRModel& model, const ModelDescription& description,
     const auto logToRecorders = [&] {
         int width = 1;
         for (SignalSummary& summary : outcome.signals) {
-            recorders.push_back(std::make_unique<SignalRecorder>(summary, controls.csv));
+            recorders.push_back(std::make_unique<SignalRecorder>(
+                summary, controls.csv, controls.observe ? controls.observe(summary.signal) : nullptr));
             model.setLogSink(summary.signal.loggerName, recorders.back().get());
             width = std::max(width, model.loggedWidth(summary.signal.loggerName));
         }

@@ -55,6 +55,8 @@ struct RunControls {
     ProgressFcn progress;                                 // may be empty
     CsvWriter* csv = nullptr;                             // gets every row; null: none written
     const volatile std::sig_atomic_t* interrupt = nullptr;   // the run stops once it is not 0
+    // Gets every row of a signal as well, when it answers a sink for it (not owned); may be empty.
+    std::function<KRLogSink*(const LoggedSignal&)> observe;
 };
 
 // Compiles, links and simulates the model from its start to its stop time, then terminates

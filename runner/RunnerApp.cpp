@@ -3,6 +3,7 @@
 #include "BlockReference.h"
 #include "CsvWriter.h"
 #include "ModelBuild.h"
+#include "GeneratedRun.h"
 #include "ModelFile.h"
 #include "ModelGenerate.h"
 #include "ModelRun.h"
@@ -113,6 +114,7 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
     std::unique_ptr<KRModel> model;
     std::vector<LoggedSignal> signals;
     std::ofstream csvFile;
+    std::string libraryPath;
     try {
         const std::string folder =
             options.modelPath ? std::filesystem::path(*options.modelPath).parent_path().string() : "";
@@ -123,6 +125,7 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
         ApplyCommandLine(options, description);
         const LibraryChoice library = ChooseLibrary(options.library, description, folder);
         types.require(description, library.path, library.place);
+        libraryPath = library.path;
         model = std::make_unique<KRModel>(types.table(), description.name);
         signals = BuildModel(description, *model);
     } catch (const ModelFileError& e) {
@@ -140,8 +143,27 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
         csv = std::make_unique<CsvWriter>(csvFile);
     }
 
-    if (options.generateDir)
-        return GenerateProgram(*model, *options.generateDir, out, err);
+    if (options.generateDir) {
+        const int generated = GenerateProgram(*model, *options.generateDir, out, err);
+        if (generated != kExitOk || !options.runProgram)
+            return generated;
+        if (!CompileProgram(*options.generateDir, libraryPath, err))
+            return kExitRunFailed;
+        const std::optional<knProgramOutput> program = RunProgram(*options.generateDir, err);
+        if (!program)
+            return kExitRunFailed;
+        if (!options.compareRuns)
+            return kExitOk;
+        RunComparison comparison(*program);
+        RunControls controls;
+        controls.observe = [&](const LoggedSignal& signal) { return comparison.observe(signal); };
+        const RunOutcome simulated = RunModel(*model, description, signals, controls);
+        if (simulated.failure) {
+            PrintSummary(out, err, simulated);
+            return kExitRunFailed;
+        }
+        return comparison.report(out) ? kExitOk : kExitRunFailed;
+    }
 
     PrintHeader(shown, description);
     std::optional<ScopePlots> plots;
@@ -152,7 +174,7 @@ int RunRunner(const RunnerOptions& options, std::ostream& out, std::ostream& err
         ProgressLine progress(err, options.progressOnTerminal && !options.quiet, description.startTime,
                               description.stopTime);
         outcome = RunModel(*model, description, signals,
-                           {[&](double t) { progress.update(t); }, csv.get(), options.interrupt});
+                           {[&](double t) { progress.update(t); }, csv.get(), options.interrupt, {}});
     }
     const std::vector<std::string> plotFiles =
         plots ? plots->WritePlots(outcome.warnings) : std::vector<std::string>{};

@@ -26,7 +26,9 @@ struct RunnerOptions {
     bool listTypes = false;                 // list the block types instead of running
     std::optional<std::string> describeType;   // describe this block type instead of running
     std::optional<std::string> plotFolder;  // where to draw the signal scopes' figures
-    std::optional<std::string> generateDir; // the model's C program goes there instead of a run
+    std::optional<std::string> generateDir; // write the model's C program there instead of simulating
+    bool runProgram = false;                // then compile and run it
+    bool compareRuns = false;               // and compare its rows with a simulation's
     bool progressOnTerminal = false;        // the error stream is a terminal
     // The run stops at the current step once it is not 0 (a SIGINT handler sets it).
     const volatile std::sig_atomic_t* interrupt = nullptr;

@@ -30,8 +30,15 @@ void AddOptions(CLI::App& app, hxrun::RunnerOptions& options)
     app.add_option("--csv", options.csvPath, "write the logged signals to this CSV file");
     app.add_option("--plots", options.plotFolder,
                    "draw every signal scope's figure into this folder as <model>-<block>.png and .svg");
-    app.add_option("--generate", options.generateDir,
-                   "write the model's C program into this folder instead of simulating");
+    CLI::Option* generate =
+        app.add_option("--generate", options.generateDir, "write the model's C program into this folder instead of simulating");
+    CLI::Option* run = app.add_flag("--run", options.runProgram,
+                                    "compile the generated program with the system C compiler and run it")
+                           ->needs(generate);
+    app.add_flag("--compare", options.compareRuns,
+                 "compare the program's logged rows with a host simulation's: \"identical\" or the first "
+                 "row that differs (exit status 1)")
+        ->needs(run);
     app.add_option("--stop", options.stopTime, "simulate up to this time instead of the model's stop time");
     app.add_option("--set", options.settings,
                    "set a dialog parameter before the run: Block.Parameter=text (repeatable)")

@@ -452,7 +452,7 @@ TEST_F(RunnerTest, GenerateWritesTheProgramOrNamesTheBlockWithoutCode)
         {R"({"name": "Step", "type": "Step"}, {"name": "Logger", "type": "SignalLogger"})", hxrun::kExitOk,
          "/generated/model.c\n"},
         {R"({"name": "Gen", "type": "TimeBasedEntityGen"}, {"name": "Sink", "type": "EntitySink"})",
-         hxrun::kExitRunFailed, "Code generation failed: Korrin:CodeGenUnsupportedBlock: "},
+         hxrun::kExitRunFailed, "Code generation failed: Halvex:NotGeneratable: Block 'gen/Gen' "},
     };
     for (const Case& c : cases) {
         const std::string signals = c.status == hxrun::kExitOk
@@ -469,6 +469,20 @@ TEST_F(RunnerTest, GenerateWritesTheProgramOrNamesTheBlockWithoutCode)
         EXPECT_EQ(r.out.find("Simulated"), std::string::npos) << r.out;
         fs::remove_all(folder_ / "generated");
     }
+}
+
+// The example that runs both ways: generated, compiled, run and compared with its simulation.
+TEST_F(RunnerTest, RunsTheGeneratedProgramAndComparesItsRows)
+{
+    RunnerOptions options;
+    options.modelPath = std::string(HX_EXAMPLES_DIR) + "/generated_servers.json";
+    options.generateDir = (folder_ / "generated").string();
+    options.runProgram = true;
+    options.compareRuns = true;
+    const RunResult r = run(options);
+    EXPECT_EQ(r.status, hxrun::kExitOk) << r.out << r.err;
+    EXPECT_NE(r.out.find("\nidentical\n"), std::string::npos) << r.out << r.err;
+    EXPECT_TRUE(fs::exists(folder_ / "generated" / "model"));
 }
 
 }  // namespace

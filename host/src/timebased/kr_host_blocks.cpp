@@ -119,7 +119,7 @@ int loggedWidthOf(const knHostBlock& logger)
 // A row costs one call when a sink takes it; kept rows grow with the run.
 class knLoggerExec : public KRExecBlock {
 public:
-    knLoggerExec(const knHostBlock& block, std::vector<KRLoggedRow>& rows, KRLogSink* sink)
+    knLoggerExec(const knHostBlock& block, std::vector<KRLoggedRow>& rows, KRLogSink* const& sink)
         : rows_(rows), sink_(sink), width_(loggedWidthOf(block))
     {
     }
@@ -134,7 +134,7 @@ public:
 
 private:
     std::vector<KRLoggedRow>& rows_;  // the block's
-    KRLogSink* sink_;                 // not owned; null keeps the rows
+    KRLogSink* const& sink_;          // the block's, so that a sink set after link is used; null keeps the rows
     int width_;
 };
 
