@@ -9,7 +9,9 @@
 
 double BlockHandleNumber(const KRBlock& block)
 {
-    return static_cast<double>(reinterpret_cast<std::uintptr_t>(block.getHandle()));
+    // A block outside a model has no number; its address still tells it from the others.
+    const double number = block.getNumericHandle();
+    return number != 0.0 ? number : static_cast<double>(reinterpret_cast<std::uintptr_t>(block.getHandle()));
 }
 
 double BlockHandleNumber(const HXExecBlock* block)

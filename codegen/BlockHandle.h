@@ -1,5 +1,5 @@
-// The number by which generated code and its tables name a host block: the host's handle of
-// the block as a double (handles fit a double's mantissa exactly).
+// The number by which generated code and its tables name a host block: the number the model
+// gives it (1, 2, 3 ... in model order, so that generated files are the same on every run).
 #pragma once
 
 class HXExecBlock;
