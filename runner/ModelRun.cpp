@@ -51,7 +51,7 @@ RunMessage ToRunMessage(const knsvDiagnosticItem& item, const KRModel& model,
 class SignalRecorder : public KRLogSink {
 public:
     SignalRecorder(SignalSummary& summary, CsvWriter* csv, KRLogSink* observer)
-        : summary_(summary), csv_(csv), observer_(observer), field_(CsvWriter::Field(summary.signal.label))
+        : summary_(summary), csv_(csv), observer_(observer), csvSignal_(csv ? csv->signal(summary.signal.label) : -1)
     {
     }
 
@@ -59,11 +59,13 @@ public:
     // has its size.
     void row(double time, const double* values, int count) override
     {
-        summary_.lastValues.assign(values, values + count);
+        if (summary_.lastValues.size() != static_cast<std::size_t>(count))
+            summary_.lastValues.resize(static_cast<std::size_t>(count));
+        std::copy_n(values, count, summary_.lastValues.data());
         summary_.lastTime = time;
         ++summary_.rows;
         if (csv_)
-            csv_->row(field_, time, values, count);
+            csv_->row(csvSignal_, time, values, count);
         if (observer_)
             observer_->row(time, values, count);
     }
@@ -72,7 +74,7 @@ private:
     SignalSummary& summary_;
     CsvWriter* csv_;      // null: no CSV
     KRLogSink* observer_; // null: none; not owned
-    std::string field_;   // the label as a CSV field
+    int csvSignal_;       // the signal's number in the CSV writer
 };
 
 class Runner {

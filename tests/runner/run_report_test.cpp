@@ -54,21 +54,40 @@ TEST(RunReport, CsvRowsAreWrittenAsLogged)
 {
     std::ostringstream out;
     CsvWriter csv(out);
+    const int quoted = csv.signal("a, \"b\""), c = csv.signal("c"), w = csv.signal("w");
     csv.header(2);
     const double wide[] = {1, -2.5};
     const double one[] = {0.1};
-    csv.row(CsvWriter::Field("a, \"b\""), 0, wide, 2);
-    csv.row(CsvWriter::Field("c"), 1e-300, one, 1);
-    // A row too wide for the writer's buffer still comes out whole and in its place.
-    const std::vector<double> wide200(200, 7.0);
-    csv.row("w", 1e-300, wide200.data(), 200);
-    csv.row("c", 2, one, 1);
+    csv.row(quoted, 0, wide, 2);
+    csv.row(c, 1e-300, one, 1);
+    // A row too wide for the writer's batches and text buffer still comes out whole and in its place.
+    const std::vector<double> wideRow(100000, 7.0);
+    csv.row(w, 1e-300, wideRow.data(), static_cast<int>(wideRow.size()));
+    csv.row(c, 2, one, 1);
     csv.flush();
     std::string wideLine = "w,1e-300";
-    for (int k = 0; k < 200; ++k)
+    for (std::size_t k = 0; k < wideRow.size(); ++k)
         wideLine += ",7";
     EXPECT_EQ(out.str(), "signal,time,value1,value2\n\"a, \"\"b\"\"\",0,1,-2.5\nc,1e-300,0.1\n" + wideLine +
                              "\nc,2,0.1\n");
+}
+
+// Many batches' worth of rows, and rows still on their way when the writer goes: all of them, in order.
+TEST(RunReport, CsvRowsKeepTheirOrderAcrossBatches)
+{
+    std::ostringstream out;
+    std::string expected = "signal,time,value\n";
+    {
+        CsvWriter csv(out);
+        const int s = csv.signal("s");
+        csv.header(1);
+        for (int k = 0; k < 100000; ++k) {
+            const double value = k;
+            csv.row(s, k * 0.5, &value, 1);
+            expected += "s," + NumberText(k * 0.5) + "," + std::to_string(k) + "\n";
+        }
+    }
+    EXPECT_EQ(out.str(), expected);
 }
 
 TEST(RunReport, ControlCharactersAreShown)
