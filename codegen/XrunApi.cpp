@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <string>
 
 namespace {
-// The generated program has one subgraph, always under this name.
-constexpr const char* kModelName = "Temp";
+// The generated program has one subgraph, always under this name; a string made once, as every
+// call looks the engine up.
+const std::string kModelName = "Temp";
 
 bool runFailed = false;  // a call failed since the run began
 

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,22 @@ void roundingRates(KRModel& m)
     m.setTimes(0.7, 3.1);
 }
 
+// A row of 200 values, wider than the text the program writes a row with at once.
+void wideRow(KRModel& m)
+{
+    std::string values = "[";
+    for (int k = 1; k <= 200; ++k)
+        values += (k > 1 ? " " : "") + std::to_string(k) + "/3";
+    m.addBlock("Constant", "values");
+    m.addBlock("Gain", "gain");
+    m.addBlock("SignalLogger", "wide");
+    m.setParam("values", "Value", values + "]");
+    m.setParam("gain", "Gain", "-1e-310");
+    m.addSignalLine("values", 0, "gain", 0);
+    m.addSignalLine("gain", 0, "wide", 0);
+    m.setTimes(0.0, 1.0);
+}
+
 class GeneratedModelTest : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(GeneratedModelTest, ProgramLogsTheSimulationsRowsBitForBit)
@@ -122,7 +140,7 @@ TEST_P(GeneratedModelTest, ProgramLogsTheSimulationsRowsBitForBit)
 
 INSTANTIATE_TEST_SUITE_P(HostModels, GeneratedModelTest,
                          ::testing::Values(ModelCase{"two_rates", twoRates}, ModelCase{"function_calls", functionCalls},
-                                           ModelCase{"rounding_rates", roundingRates}),
+                                           ModelCase{"rounding_rates", roundingRates}, ModelCase{"wide_row", wideRow}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CodeGeneratorTest, BlockWithoutCodeIsRefusedByNameAndNothingIsWritten)
@@ -199,6 +217,44 @@ TEST(CodeGeneratorTest, BlocksAreNumberedInModelOrderInEveryModel)
             numbers.push_back(block->getNumericHandle());
         EXPECT_EQ(numbers, (std::vector<double>{1, 2, 3, 4, 5, 6}));
     }
+}
+
+// The program writes its numbers itself: they must read as printf's %a does, exactly, at the
+// edges of the format too (signed zero, subnormals, the largest, infinities, NaN).
+TEST(CodeGeneratorTest, ProgramNumbersAreWrittenAsPrintfsHexadecimal)
+{
+    KRModel model(prototypes(), "numbers");
+    functionCalls(model);
+    ScratchFolder folder("numbers");
+    knGenerateModelCode(model, folder.path().string());
+    std::ofstream(folder.file("model.c"), std::ios::trunc) << R"(#include "korrin_target.h"
+int main(void)
+{
+    static const uint64_t patterns[] = {0x0ULL, 0x8000000000000000ULL, 0x1ULL, 0x800fffffffffffffULL,
+        0x0010000000000000ULL, 0x3ff0000000000000ULL, 0xbff8000000000000ULL, 0x3fd5555555555555ULL,
+        0x7fefffffffffffffULL, 0x4059000000000000ULL, 0x7ff0000000000000ULL, 0xfff0000000000000ULL,
+        0x7ff8000000000000ULL, 0x3ff0000000000001ULL, 0x0008000000000000ULL};
+    size_t k;
+    for (k = 0; k < sizeof patterns / sizeof patterns[0]; ++k) {
+        double value;
+        char text[32];
+        memcpy(&value, &patterns[k], sizeof value);
+        *krWriteNumber(text, value) = '\0';
+        printf("%s %a\n", text, value);
+    }
+    (void)krRtm;
+    return 0;
+}
+)";
+    std::string messages;
+    ASSERT_TRUE(compileProgram(folder, &messages)) << messages;
+    const ProgramRun run = runProgram(folder);
+    ASSERT_EQ(run.status, 0);
+    std::istringstream lines(run.output);
+    int count = 0;
+    for (std::string mine, theirs; lines >> mine >> theirs; ++count)
+        EXPECT_EQ(mine, theirs);
+    EXPECT_EQ(count, 15);
 }
 
 TEST(CodeGeneratorTest, MalformedProgramOutputIsRefusedByLine)

@@ -22,7 +22,7 @@ const char* const programNames[] = {
     "sizeof", "static", "struct", "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "_Bool",
     "_Complex", "_Imaginary", "main", "NULL", "HUGE_VAL", "NAN", "INFINITY", "DBL_EPSILON", "int32_t",
     "uint32_t", "size_t", "krRtm", "KrRtm", "KrTask", "krTasks", "krHitTolerance", "krStartRun", "krBeginStep",
-    "krEndStep", "krNextStepTime", "krFail", "krPrintText", "krPrintHeader", "krLogRow", "krModelStart",
+    "krEndStep", "krNextStepTime", "krFail", "krPrintText", "krPrintHeader", "krWriteCount", "krWriteNumber", "krLogRow", "krModelStart",
     "krModelInitialize", "krModelOutput", "krModelUpdate", "krModelTerminate", "krModelName", "krLoggerNames",
     "krLoggerNameLengths", "KR_TS_CONTINUOUS", "KR_TS_DISCRETE", "KR_TS_VARIABLE", "KR_TARGET_HX_XRUN",
     "KR_TARGET_HX_TABLES", "KORRIN_TARGET_H", "LibIsSampleHit", "RTMSetVarNextHitTimeTNextMin",

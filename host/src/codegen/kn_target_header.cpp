@@ -14,6 +14,7 @@ const char* knTargetHeaderText()
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 /* One entry of the model's sample-time table; task k runs sample time k. */
 enum { KR_TS_CONTINUOUS = 0, KR_TS_DISCRETE = 1, KR_TS_VARIABLE = 2 };
@@ -209,13 +210,72 @@ static inline void krPrintHeader(const char* model, size_t modelLength, const ch
     }
 }
 
+/* A count in decimal; returns the end of the text. */
+static inline char* krWriteCount(char* at, unsigned value)
+{
+    char reversed[12];
+    int n = 0;
+    do {
+        reversed[n++] = (char)('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0)
+        *at++ = reversed[--n];
+    return at;
+}
+
+/* A number as %a writes it ("-0x1.8p+3", "0x0p+0", "inf", "nan"), without printf's cost: logged
+   rows are nearly all a program prints. Returns the end of the text, at most 24 characters. */
+static inline char* krWriteNumber(char* at, double value)
+{
+    static const char digits[] = "0123456789abcdef";
+    uint64_t bits;
+    uint64_t mantissa;
+    int exponent;
+    memcpy(&bits, &value, sizeof bits);
+    if (bits >> 63)
+        *at++ = '-';
+    exponent = (int)((bits >> 52) & 0x7ff);
+    mantissa = bits & 0xfffffffffffffULL;
+    if (exponent == 0x7ff) {
+        memcpy(at, mantissa != 0 ? "nan" : "inf", 3);
+        return at + 3;
+    }
+    *at++ = '0';
+    *at++ = 'x';
+    *at++ = exponent != 0 ? '1' : '0';
+    if (mantissa != 0) {
+        *at++ = '.';
+        while (mantissa != 0) {
+            *at++ = digits[(mantissa >> 48) & 0xf];
+            mantissa = (mantissa << 4) & 0xfffffffffffffULL;
+        }
+    }
+    exponent = exponent != 0 ? exponent - 1023 : ((bits & 0xfffffffffffffULL) != 0 ? -1022 : 0);
+    *at++ = 'p';
+    *at++ = exponent < 0 ? '-' : '+';
+    return krWriteCount(at, (unsigned)(exponent < 0 ? -exponent : exponent));
+}
+
+/* A row in one write while it fits the buffer: numbers of the logger, the time, the values. */
 static inline void krLogRow(int logger, const double* values, int count)
 {
+    enum { KR_ROW_TEXT = 1024, KR_NUMBER_TEXT = 26 }; /* a blank, a number, the line end */
+    char text[KR_ROW_TEXT];
+    char* at = krWriteCount(text, (unsigned)logger);
     int i;
-    printf("%d %a", logger, krRtm.time);
-    for (i = 0; i < count; ++i)
-        printf(" %a", values[i]);
-    putchar('\n');
+    *at++ = ' ';
+    at = krWriteNumber(at, krRtm.time);
+    for (i = 0; i < count; ++i) {
+        if (text + KR_ROW_TEXT - at < KR_NUMBER_TEXT) {
+            fwrite(text, 1, (size_t)(at - text), stdout);
+            at = text;
+        }
+        *at++ = ' ';
+        at = krWriteNumber(at, values[i]);
+    }
+    *at++ = '\n';
+    fwrite(text, 1, (size_t)(at - text), stdout);
 }
 
 #endif
