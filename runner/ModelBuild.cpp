@@ -9,6 +9,8 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
 
 namespace hxrun {
 
@@ -53,9 +55,13 @@ std::string AddedBlockName(const ModelDescription& description, const std::strin
 }
 
 // Without a line the port would read or send nothing; with a hidden port the block would not
-// know of the line.
-void RefuseHiddenPort(const KRBlock& block, const PortRef& port, bool input)
+// know of the line. A block that refused its texts shows only its default ports: compiling
+// reports the texts, which is what is wrong.
+void RefuseHiddenPort(const KRBlock& block, const PortRef& port, bool input,
+                      const std::set<std::string>& refusedTexts)
 {
+    if (refusedTexts.count(port.block))
+        return;
     const bool shown = input ? block.isLogicalInpPortShown(port.port) : block.isLogicalOutPortShown(port.port);
     if (!shown)
         throw ModelFileError(port.place, "\"" + port.text + "\" is a hidden " + (input ? "input" : "output") +
@@ -145,19 +151,21 @@ std::string BlockPathOf(const KRModel& model, const std::string& blockName)
 std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRModel& model)
 {
     AtPlace("stop", "", [&] { model.setTimes(description.startTime, description.stopTime); });
+    std::set<std::string> refusedTexts;   // blocks whose dialog texts fail their checks
     for (const BlockSpec& block : description.blocks) {
         AtPlace(block.place, "", [&] { model.addBlock(block.type, block.name); });
         for (const ParamSpec& param : block.params)
             AtPlace(param.place, "", [&] { model.setParam(block.name, param.name, param.text); });
-        LayOutPorts(model.block(block.name));
+        if (!LayOutPorts(model.block(block.name)))
+            refusedTexts.insert(block.name);
     }
     for (const LineSpec& line : description.signalLines)
         for (const PortRef& to : line.to) {
             AtPlace(line.to.size() > 1 ? to.place : line.place, LineText(line.from, to), [&] {
                 model.addSignalLine(line.from.block, line.from.port, to.block, to.port);
             });
-            RefuseHiddenPort(model.block(line.from.block), line.from, false);
-            RefuseHiddenPort(model.block(to.block), to, true);
+            RefuseHiddenPort(model.block(line.from.block), line.from, false, refusedTexts);
+            RefuseHiddenPort(model.block(to.block), to, true, refusedTexts);
         }
     for (const LineSpec& line : description.entityLines)
         AtPlace(line.place, LineText(line.from, line.to.front()), [&] {
@@ -180,7 +188,7 @@ std::vector<LoggedSignal> BuildModel(const ModelDescription& description, KRMode
                 model.addSignalLine(log.signal.block, log.signal.port, signal.loggerName, 0);
             }
         });
-        RefuseHiddenPort(model.block(log.signal.block), log.signal, false);
+        RefuseHiddenPort(model.block(log.signal.block), log.signal, false, refusedTexts);
         signals.push_back(std::move(signal));
     }
     for (const BlockSpec& block : description.blocks)

@@ -348,6 +348,24 @@ TEST_F(RunnerTest, ErrorsNameWhatWouldDo)
     }
 }
 
+// A block whose texts fail their checks shows only its default ports; the lines to the ports
+// its texts would show must not hide what is wrong with the texts.
+TEST_F(RunnerTest, TextsABlockRefusesAreReportedBeforeItsPorts)
+{
+    const RunResult r = runText(R"({"blocks": [
+        {"name": "Gen", "type": "TimeBasedEntityGen",
+         "params": {"Distribution": "Exponential", "Mean": "-1", "StatNumberDeparted": "On"}},
+        {"name": "Sink", "type": "EntitySink"}, {"name": "G", "type": "HX2KRGateway"}],
+        "entityLines": [{"from": "Gen:1", "to": "Sink:1"}], "signalLines": [{"from": "Gen:1", "to": "G:1"}],
+        "log": [{"signal": "Gen:1", "name": "generated"}]})");
+    EXPECT_EQ(r.status, hxrun::kExitRunFailed);
+    EXPECT_NE(r.err.find("Error Halvex:DES_MASK_Numeric: Mean must be greater than 0 for exponential distribution.\n"
+                         "  block: model/Gen (blocks[0] in the model file)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("hidden"), std::string::npos) << r.err;
+}
+
 // A model that runs but is likely wrong: an entity output that deletes every entity and a
 // signal input that reads 0 are reported after the run, which goes on.
 TEST_F(RunnerTest, UnconnectedPortsAreWarnedOf)
