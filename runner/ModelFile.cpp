@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -184,7 +185,6 @@ private:
             WrongKind(blocks, "blocks", "a list");
         if (blocks.empty())
             throw ModelFileError("blocks", "the model has no blocks");
-        std::map<std::string, std::string> placeOfName;
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             BlockSpec block;
             block.place = Element("blocks", i);
@@ -193,10 +193,10 @@ private:
             block.name = RequireText(Require(entry, block.place, "name"), Member(block.place, "name"));
             if (block.name.find('/') != std::string::npos)
                 throw ModelFileError(Member(block.place, "name"), "a block name cannot hold '/'");
-            auto [it, added] = placeOfName.emplace(block.name, block.place);
+            auto [it, added] = blockIndex_.emplace(block.name, model_.blocks.size());
             if (!added)
-                throw ModelFileError(Member(block.place, "name"),
-                                     Quoted(block.name) + " is the name of " + it->second + " already");
+                throw ModelFileError(Member(block.place, "name"), Quoted(block.name) + " is the name of " +
+                                                                      model_.blocks[it->second].place + " already");
             block.type = RequireText(Require(entry, block.place, "type"), Member(block.place, "type"));
             if (const json* params = Find(entry, "params")) {
                 const std::string paramsPlace = Member(block.place, "params");
@@ -271,10 +271,15 @@ private:
     void refuseLabelsOfLoggerBlocks() const
     {
         for (const LogSpec& log : model_.logs)
-            for (const BlockSpec& block : model_.blocks)
-                if (block.type == kLoggerType && block.name == log.label)
-                    throw ModelFileError(log.place, Quoted(log.label) + " is the name of the SignalLogger block " +
-                                                        block.place + " already");
+            if (const BlockSpec* block = findBlock(log.label); block && block->type == kLoggerType)
+                throw ModelFileError(log.place, Quoted(log.label) + " is the name of the SignalLogger block " +
+                                                    block->place + " already");
+    }
+
+    const BlockSpec* findBlock(const std::string& name) const
+    {
+        const auto found = blockIndex_.find(name);
+        return found != blockIndex_.end() ? &model_.blocks[found->second] : nullptr;
     }
 
     // "block:N" with N counting from 1.
@@ -294,30 +299,52 @@ private:
             number < 1 || number > kMaxPortNumber)
             throw ModelFileError(place, "bad port " + Quoted(port) + ": ports are numbered from 1");
         ref.port = static_cast<int>(number - 1);
-        if (!model_.findBlock(ref.block))
+        if (!findBlock(ref.block))
             throw ModelFileError(place, "the line goes nowhere: no block is named " + Quoted(ref.block));
         return ref;
     }
 
     ModelDescription& model_;
+    std::unordered_map<std::string, std::size_t> blockIndex_;   // a block's name to its place in model_.blocks
+};
+
+// The parser's events, each taken and passed over; a pass over the text overrides those it
+// looks at.
+struct PassingOverEvents : nlohmann::json_sax<json> {
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 };
 
 // JSON lets an object name a key twice and keeps one of the values; a model file that does so
-// would lose a block's parameter without a word, so the reader refuses it.
-class DuplicateKeyCheck {
+// would lose a block's parameter without a word, so the reader refuses it. A pass of its own:
+// the parser's callback form rescans an array at the end of each object in it.
+class DuplicateKeyCheck : public PassingOverEvents {
 public:
-    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed)
+    bool start_object(std::size_t) override
     {
-        switch (event) {
-        case json::parse_event_t::object_start: keysOfOpenObjects_.emplace_back(); break;
-        case json::parse_event_t::object_end: keysOfOpenObjects_.pop_back(); break;
-        case json::parse_event_t::key:
-            if (!keysOfOpenObjects_.back().insert(parsed.get<std::string>()).second)
-                throw ModelFileError("", "the key \"" + parsed.get<std::string>() +
-                                             "\" appears twice in one object");
-            break;
-        default: break;
-        }
+        keysOfOpenObjects_.emplace_back();
+        return true;
+    }
+    bool key(string_t& key) override
+    {
+        if (!keysOfOpenObjects_.back().insert(key).second)
+            throw ModelFileError("", "the key \"" + key + "\" appears twice in one object");
+        return true;
+    }
+    bool end_object() override
+    {
+        keysOfOpenObjects_.pop_back();
         return true;
     }
 
@@ -345,20 +372,8 @@ std::string LineAndColumn(const std::string& text, std::size_t offset)
 // a number overflowed.
 std::size_t PositionOfFault(const std::string& text)
 {
-    struct FaultPosition : nlohmann::json_sax<json> {
+    struct FaultPosition : PassingOverEvents {
         std::size_t position = 0;
-        bool null() override { return true; }
-        bool boolean(bool) override { return true; }
-        bool number_integer(number_integer_t) override { return true; }
-        bool number_unsigned(number_unsigned_t) override { return true; }
-        bool number_float(number_float_t, const string_t&) override { return true; }
-        bool string(string_t&) override { return true; }
-        bool binary(binary_t&) override { return true; }
-        bool start_object(std::size_t) override { return true; }
-        bool key(string_t&) override { return true; }
-        bool end_object() override { return true; }
-        bool start_array(std::size_t) override { return true; }
-        bool end_array() override { return true; }
         bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception&) override
         {
             // The position is past the token; the column is where it starts.
@@ -376,7 +391,7 @@ ModelDescription ParseModelFile(const std::string& text, const std::string& defa
 {
     json root;
     try {
-        root = json::parse(text, DuplicateKeyCheck());
+        root = json::parse(text);
     } catch (const json::parse_error& e) {
         // The library's text starts with its own error number; what follows says what was wrong.
         const std::string what = e.what();
@@ -389,6 +404,8 @@ ModelDescription ParseModelFile(const std::string& text, const std::string& defa
         throw ModelFileError("", "not usable JSON (" + LineAndColumn(text, PositionOfFault(text)) +
                                      "): " + (detail == std::string::npos ? what : what.substr(detail + 2)));
     }
+    DuplicateKeyCheck duplicateKeys;
+    json::sax_parse(text, &duplicateKeys);
     ModelDescription model;
     model.name = defaultName;
     Reader(model).read(root);

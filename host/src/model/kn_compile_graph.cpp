@@ -108,23 +108,23 @@ knCompileGraph::knCompileGraph(const KRPrototypeTable& prototypes, std::string m
     : prototypes_(prototypes), modelName_(std::move(modelName)), blocks_(std::move(blocks)),
       signalLines_(std::move(signalLines)), entityLines_(std::move(entityLines))
 {
+    // Looked up for every block while partitioning: an index, so that large models stay linear.
+    for (const auto* lines : {&signalLines_, &entityLines_})
+        for (const knLine& line : *lines) {
+            neighbours_[blockOf(line.src)].push_back(blockOf(line.dst));
+            neighbours_[blockOf(line.dst)].push_back(blockOf(line.src));
+        }
 }
 
 knCompileGraph::~knCompileGraph() = default;
 
 std::string knCompileGraph::pathOf(const KRBlock* block) const { return block ? block->getFullPath() : ""; }
 
-std::vector<KRBlock*> knCompileGraph::neighbours(const KRBlock* block) const
+const std::vector<KRBlock*>& knCompileGraph::neighbours(const KRBlock* block) const
 {
-    std::vector<KRBlock*> found;
-    for (const auto* lines : {&signalLines_, &entityLines_})
-        for (const knLine& line : *lines) {
-            if (blockOf(line.src) == block)
-                found.push_back(blockOf(line.dst));
-            if (blockOf(line.dst) == block)
-                found.push_back(blockOf(line.src));
-        }
-    return found;
+    static const std::vector<KRBlock*> none;
+    const auto found = neighbours_.find(block);
+    return found != neighbours_.end() ? found->second : none;
 }
 
 KRBlock& knCompileGraph::own(std::unique_ptr<KRBlock> block, const std::string& name)
@@ -184,12 +184,19 @@ KRBlock& knCompileGraph::insertSink(const char* typeName, const std::vector<knPo
     return sink;
 }
 
+void knCompileGraph::addSubgraph(DomainSubgraph* subgraph)
+{
+    subgraphs_.push_back(subgraph);
+    for (const auto* list : {&subgraph->dataInputs_, &subgraph->dataOutputs_, &subgraph->fcnCallInputs_,
+                             &subgraph->fcnCallOutputs_, &subgraph->members_, &subgraph->absorbed_})
+        for (const KRBlock* block : *list)
+            subgraphOfBlock_.emplace(block, subgraph);
+}
+
 DomainSubgraph* knCompileGraph::subgraphOf(const KRBlock* block) const
 {
-    for (DomainSubgraph* subgraph : subgraphs_)
-        if (subgraph->IsInSubgraph(block))
-            return subgraph;
-    return nullptr;
+    const auto found = subgraphOfBlock_.find(block);
+    return found != subgraphOfBlock_.end() ? found->second : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

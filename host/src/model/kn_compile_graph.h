@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DACompDomainMgr;
@@ -39,14 +40,15 @@ public:
     const std::vector<knLine>& signalLines() const { return signalLines_; }
     const std::vector<knLine>& entityLines() const { return entityLines_; }
     // The blocks a block shares a line with (either kind, either direction), in line order.
-    std::vector<KRBlock*> neighbours(const KRBlock* block) const;
+    const std::vector<KRBlock*>& neighbours(const KRBlock* block) const;
 
     // Partitioning
     DomainSubgraphBlock& addSubgraphBlock(DomainSubgraph& subgraph);
     KRBlock& insertSink(const char* typeName, const std::vector<knPort_tag*>& ports);
     // The first subgraph listing the block; null when none does.
     DomainSubgraph* subgraphOf(const KRBlock* block) const;
-    void addSubgraph(DomainSubgraph* subgraph) { subgraphs_.push_back(subgraph); }
+    // The subgraph's lists are complete: its blocks are indexed now.
+    void addSubgraph(DomainSubgraph* subgraph);
     const std::vector<DomainSubgraph*>& subgraphs() const { return subgraphs_; }
     const std::vector<KRBlock*>& addedBlocks() const { return added_; }
 
@@ -96,7 +98,9 @@ private:
     std::vector<KRBlock*> added_;
     std::vector<knLine> signalLines_;
     std::vector<knLine> entityLines_;
+    std::unordered_map<const KRBlock*, std::vector<KRBlock*>> neighbours_;   // of the lines above
     std::vector<DomainSubgraph*> subgraphs_;  // owned by their managers
+    std::unordered_map<const KRBlock*, DomainSubgraph*> subgraphOfBlock_;   // the first that has it
     std::vector<std::pair<knPort_tag*, PortRef>> sinkJoins_;  // (port given, sink input)
     std::vector<Net> nets_;
     std::map<std::tuple<const KRBlock*, bool, int>, int> netIndex_;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <set>
+#include <unordered_map>
 
 bool DACompDomainMgr::IsDomainBlock(KRBlock* block) const
 {
@@ -29,11 +30,17 @@ bool carriesFcnCalls(const KRBlock* gateway, bool input)
     return port.dataType == knDataTypeFcnCall;
 }
 
-void sortByModelOrder(std::vector<KRBlock*>& list, const std::vector<KRBlock*>& order)
+// Each block's place in the model's order.
+using ModelOrder = std::unordered_map<const KRBlock*, std::size_t>;
+
+void sortByModelOrder(std::vector<KRBlock*>& list, const ModelOrder& order)
 {
-    std::sort(list.begin(), list.end(), [&order](const KRBlock* a, const KRBlock* b) {
-        return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
-    });
+    const auto place = [&order](const KRBlock* block) {
+        const auto found = order.find(block);
+        return found != order.end() ? found->second : order.size();
+    };
+    std::stable_sort(list.begin(), list.end(),
+                     [&place](const KRBlock* a, const KRBlock* b) { return place(a) < place(b); });
 }
 }  // namespace
 
@@ -41,6 +48,9 @@ void DACompDomainMgr::IdentifySubgraphs()
 {
     knCompileGraph& graph = knGraphOf(*this);
     const std::vector<KRBlock*> order = graph.blocks();
+    ModelOrder places;
+    for (std::size_t k = 0; k < order.size(); ++k)
+        places.emplace(order[k], k);
     std::set<const KRBlock*> taken;
     for (KRBlock* seed : order) {
         if (taken.count(seed) || !IsDomainBlock(seed) || IsInputGateway(seed) || IsOutputGateway(seed))
@@ -82,7 +92,7 @@ void DACompDomainMgr::IdentifySubgraphs()
         }
         for (auto* list : {&subgraph->dataInputs_, &subgraph->dataOutputs_, &subgraph->fcnCallInputs_,
                            &subgraph->fcnCallOutputs_, &subgraph->members_, &subgraph->absorbed_})
-            sortByModelOrder(*list, order);
+            sortByModelOrder(*list, places);
         graph.addSubgraph(subgraph);
     }
     refuseGatewaysOutsideSubgraphs(taken);
