@@ -1,6 +1,9 @@
 #include "blocks/PassThroughExecBlock.h"
 
 #include "core/HeldEvent.h"
+#include "core/HXExecContext.h"
+
+#include <unordered_set>
 
 PassThroughExecBlock::PassThroughExecBlock(HXExecContext* context,
                                            boost::shared_ptr<HXBlockParams> params,
@@ -22,6 +25,28 @@ void PassThroughExecBlock::ConnectPorts()
     HXExecBlock::ConnectPorts();
     ConnectEntityInport(in_, 0);
     ConnectEntityOutport(out_, 0);
+    if (IsOnLoopWithoutStorage())
+        GetExecContext()->ReportRuntimeError(
+            this, "Halvex:EntityLoopWithoutStorage",
+            "The entity output of this block leads back to its entity input through blocks that "
+            "store no entity: an entity on that loop would pass from block to block for ever. "
+            "Put a queue or a server on the loop.");
+}
+
+// Each block connects its own output, so the last block of a loop to connect sees the whole
+// loop; every connection port takes one line, so the walk follows one path.
+bool PassThroughExecBlock::IsOnLoopWithoutStorage() const
+{
+    std::unordered_set<const PassThroughExecBlock*> seen{this};
+    for (const PassThroughExecBlock* block = this;;) {
+        block = dynamic_cast<const PassThroughExecBlock*>(block->out_.GetPeerOwner(0));
+        if (block == nullptr)
+            return false;
+        if (block == this)
+            return true;
+        if (!seen.insert(block).second)
+            return false;   // a loop that this block only leads into
+    }
 }
 
 bool PassThroughExecBlock::IsBlocked(DesEvent*& event, int)

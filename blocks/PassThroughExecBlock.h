@@ -8,6 +8,9 @@
 // with the sender: this block then answers blocked and runs no after-delivery work, so
 // nothing is counted for an entity that did not pass.
 //
+// A loop of entity lines through such blocks alone would pass an entity round for ever inside
+// one call; it is refused when the blocks connect ("Halvex:EntityLoopWithoutStorage").
+//
 // Ports: entity input 0 and output 0, named by the block.
 #pragma once
 
@@ -51,6 +54,7 @@ protected:
     DesOutport& Out() { return out_; }
 
 private:
+    bool IsOnLoopWithoutStorage() const;
     bool IsBlocked(DesEvent*& event, int port);
     bool Receive(DesEvent*& event, int port);
     void OnEntityRequest(DesEvent*& event, int port);

@@ -4,6 +4,7 @@
 #include "core/DesEvent.h"
 #include "core/EngineError.h"
 #include "core/EventCallback.h"
+#include "core/HXExecContext.h"
 #include "core/HXExecBlock.h"
 #include "core/HXExecSubgraph.h"
 
@@ -11,7 +12,37 @@
 
 namespace {
 constexpr std::int32_t kSignalReactionPriority = -2;  // before pulls (-1) and block events
+
+// Reactions run at once nest inside the update that caused them, so a loop of signal lines
+// back into a reactive input (a block's statistic into its own input, say) would recurse until
+// the stack overflows. Far deeper than any chain a model makes on purpose, far below the stack.
+constexpr int kMaxNestedReactions = 400;
+int nestedReactions = 0;  // the library runs on the host's one thread
+
+class NestedReaction {
+public:
+    NestedReaction() { ++nestedReactions; }
+    ~NestedReaction() { --nestedReactions; }
+    NestedReaction(const NestedReaction&) = delete;
+    NestedReaction& operator=(const NestedReaction&) = delete;
+};
+
+// False after reporting a reaction nested too deep to a context that carries on.
+bool MayNestReaction(const EventCallback& callback)
+{
+    if (nestedReactions < kMaxNestedReactions)
+        return true;
+    const std::string message =
+        "More than " + std::to_string(kMaxNestedReactions) +
+        " signal updates ran one inside another: a loop of signal lines leads back into an "
+        "input that reacts at once, so the updates would never end.";
+    HXExecBlock* block = callback.GetTarget();
+    if (block == nullptr || block->GetExecContext() == nullptr)
+        RaiseEngineError("Halvex:SignalUpdateLoop", message);
+    block->GetExecContext()->ReportRuntimeError(block, "Halvex:SignalUpdateLoop", message);
+    return false;
 }
+}  // namespace
 
 ExecuteViaEvent::ExecuteViaEvent(HXExecBlock* owner, std::int32_t priority,
                                  EventCallback* callback, ControlPolicy* source)
@@ -39,6 +70,9 @@ EventResult RunSignalEventAtOnce(EventCallback* callback, double time, std::int3
     if (callback == nullptr || !callback->IsSet())
         RaiseEngineError("Halvex:EventWithoutCallback",
                          "A signal reaction cannot run: it has no callback.");
+    if (!MayNestReaction(*callback))
+        return EventResult::Empty();
+    const NestedReaction nested;
     auto* event = new DesEvent(time, priority, callback, nullptr);
     if (source != nullptr)
         event->SetValue(source->GetValue(true));

@@ -80,6 +80,7 @@ boost::shared_ptr<SignalExecutionPolicy> MakeSignalExecutionPolicy(int execution
 void CheckSignalExecutionType(int executionType);
 // Runs callback at once with a new event that carries valueSource's value (none when null)
 // and belongs to the callback from then on; a callback that is not set raises
-// "Halvex:EventWithoutCallback".
+// "Halvex:EventWithoutCallback", one nested too deep in other reactions run at once (a loop of
+// signal lines) reports "Halvex:SignalUpdateLoop" on its block.
 EventResult RunSignalEventAtOnce(EventCallback* callback, double time, std::int32_t priority,
                                  ControlPolicy* valueSource);

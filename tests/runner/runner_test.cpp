@@ -402,6 +402,49 @@ TEST_F(RunnerTest, RunTimeErrorsNameThePlaceOfTheBlock)
               "NaN.\n  block: model/Server (blocks[4] in the model file)\n  time: 0\n");
 }
 
+// Loops that would recurse without end inside one call are errors that name a block on the
+// loop, not stack overflows; a loop of entity lines through a queue is an ordinary model.
+TEST_F(RunnerTest, LoopsWithoutEndAreErrorsOfABlockOnTheLoop)
+{
+    const std::string gate = R"({"name": "C", "type": "Constant"}, {"name": "In", "type": "KR2HXGateway"},
+                                {"name": "Gate", "type": "EnabledGate"})";
+    const std::string enable = R"("signalLines": [{"from": "C:1", "to": "In:1"}, {"from": "In:1", "to": "Gate:1"}])";
+    const struct {
+        const char* name;
+        std::string text;
+        int status;
+        const char* errPart;
+    } cases[] = {
+        {"a scope's count into its own input",
+         R"({"blocks": [{"name": "Scope", "type": "SignalScope", "params": {"StatNumberArrived": "On"}}],
+             "signalLines": [{"from": "Scope:1", "to": "Scope:1"}]})",
+         hxrun::kExitRunFailed,
+         "Error Halvex:SignalUpdateLoop: More than 400 signal updates ran one inside another: a loop of signal "
+         "lines leads back into an input that reacts at once, so the updates would never end.\n"
+         "  block: model/Scope (blocks[0] in the model file)\n  time: 0\n"},
+        {"a gate onto itself",
+         "{\"blocks\": [" + gate + "], " + enable + R"(, "entityLines": [{"from": "Gate:1", "to": "Gate:1"}]})",
+         hxrun::kExitRunFailed,
+         "Error Halvex:EntityLoopWithoutStorage: The entity output of this block leads back to its entity input "
+         "through blocks that store no entity: an entity on that loop would pass from block to block for ever. "
+         "Put a queue or a server on the loop.\n  block: model/Gate (blocks[2] in the model file)\n"},
+        {"a gate and an attribute setter",
+         "{\"blocks\": [" + gate + R"(, {"name": "Set", "type": "SetAttribute"}], )" + enable +
+             R"(, "entityLines": [{"from": "Gate:1", "to": "Set:1"}, {"from": "Set:1", "to": "Gate:1"}]})",
+         hxrun::kExitRunFailed, "Error Halvex:EntityLoopWithoutStorage: "},
+        {"a gate and a queue",
+         "{\"blocks\": [" + gate + R"(, {"name": "Queue", "type": "FIFOQueue"}], )" + enable +
+             R"(, "entityLines": [{"from": "Gate:1", "to": "Queue:1"}, {"from": "Queue:1", "to": "Gate:1"}]})",
+         hxrun::kExitOk, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = runText(c.text);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    }
+}
+
 // The command line overrides the file: the stop time, dialog texts (also ones the file sets),
 // and how much is printed.
 TEST_F(RunnerTest, CommandLineSettingsOverrideTheFile)
