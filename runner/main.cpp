@@ -21,17 +21,25 @@ void OnInterrupt(int)
     std::signal(SIGINT, SIG_DFL);
 }
 
+// An empty value (an unset variable in a script, say) would otherwise read as no option at all:
+// a stop time or a CSV file silently left out.
+const CLI::Validator NotEmpty(
+    [](const std::string& text) { return text.empty() ? std::string("must not be empty") : std::string(); },
+    "", "NotEmpty");
+
 // Every option of the command line, in one place: a new one is a line here and a field of
 // RunnerOptions.
 void AddOptions(CLI::App& app, hxrun::RunnerOptions& options)
 {
-    app.add_option("model", options.modelPath, "the model file (JSON; see runner/MODEL_FORMAT.md)");
-    app.add_option("--library", options.library, "the block library to load (a shared object)");
-    app.add_option("--csv", options.csvPath, "write the logged signals to this CSV file");
+    app.add_option("model", options.modelPath, "the model file (JSON; see runner/MODEL_FORMAT.md)")->check(NotEmpty);
+    app.add_option("--library", options.library, "the block library to load (a shared object)")->check(NotEmpty);
+    app.add_option("--csv", options.csvPath, "write the logged signals to this CSV file")->check(NotEmpty);
     app.add_option("--plots", options.plotFolder,
-                   "draw every signal scope's figure into this folder as <model>-<block>.png and .svg");
+                   "draw every signal scope's figure into this folder as <model>-<block>.png and .svg")
+        ->check(NotEmpty);
     CLI::Option* generate =
-        app.add_option("--generate", options.generateDir, "write the model's C program into this folder instead of simulating");
+        app.add_option("--generate", options.generateDir, "write the model's C program into this folder instead of simulating")
+            ->check(NotEmpty);
     CLI::Option* run = app.add_flag("--run", options.runProgram,
                                     "compile the generated program with the system C compiler and run it")
                            ->needs(generate);
@@ -39,7 +47,8 @@ void AddOptions(CLI::App& app, hxrun::RunnerOptions& options)
                  "compare the program's logged rows with a host simulation's: \"identical\" or the first "
                  "row that differs (exit status 1)")
         ->needs(run);
-    app.add_option("--stop", options.stopTime, "simulate up to this time instead of the model's stop time");
+    app.add_option("--stop", options.stopTime, "simulate up to this time instead of the model's stop time")
+        ->check(NotEmpty);
     app.add_option("--set", options.settings,
                    "set a dialog parameter before the run: Block.Parameter=text (repeatable)")
         ->allow_extra_args(false);

@@ -280,10 +280,11 @@ class ModelMaker:
 
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:|"
                        r"SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer")
-UNFIT = re.compile(r"internal error|unknown error|std::|basic_string|vector::|_M_|bad_alloc|bad_function_call|"
+UNFIT = re.compile(r"internal error|unknown error|std::|basic_string|vector::|bad_alloc|bad_function_call|"
                    r"out_of_range|invalid_argument|\bstoi|\bstod|json\.exception|terminate called|what\(\)|"
                    r"assertion|\(null\)|nullptr|0x[0-9a-f]{6,}", re.IGNORECASE)
-C_NUMBERS = re.compile(r"-nan|\bnan\b|\binf\b")   # numbers as printf writes them
+# Numbers as printf writes them, and library internals.
+C_TEXTS = re.compile(r"-nan|\bnan\b|\binf\b|\b_M_|__cxx")
 
 
 def judge(status, interrupted, err):
@@ -301,7 +302,7 @@ def judge(status, interrupted, err):
         if not lines:
             return "no message"
         for line in lines:
-            if UNFIT.search(line) or C_NUMBERS.search(line):
+            if UNFIT.search(line) or C_TEXTS.search(line):
                 return "unfit message"
             if re.search(r":\s*$|:\s+\(|\(\)|\(\s*\)", line):
                 return "empty message"
@@ -357,7 +358,7 @@ def main():
     def one(i):
         rng = random.Random("%d/%d" % (args.seed, i))
         model, options = maker.make(rng)
-        with tempfile.TemporaryDirectory(prefix="hx_fuzz_") as folder:
+        with tempfile.TemporaryDirectory(prefix="hxfuzz") as folder:
             status, interrupted, out, err = run_model(hx_run, model, options, args.timeout, folder)
         reason = judge(status, interrupted, err)
         statuses[status] = statuses.get(status, 0) + 1
