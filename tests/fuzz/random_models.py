@@ -309,6 +309,18 @@ def judge(status, interrupted, err):
     return None
 
 
+LIVE = set()   # runs under way, stopped with the generator
+
+
+def stop_live_runs(signum, _frame):
+    for proc in list(LIVE):
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    os._exit(128 + signum)
+
+
 def run_model(hx_run, model, options, timeout, folder):
     path = os.path.join(folder, "model.json")
     with open(path, "w", encoding="utf-8") as f:
@@ -319,6 +331,7 @@ def run_model(hx_run, model, options, timeout, folder):
                UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
     proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, cwd=folder,
                             start_new_session=True)
+    LIVE.add(proc)
     interrupted = False
     try:
         out, err = proc.communicate(timeout=timeout)
@@ -332,6 +345,7 @@ def run_model(hx_run, model, options, timeout, folder):
         except subprocess.TimeoutExpired:
             os.killpg(proc.pid, signal.SIGKILL)
             out, err = proc.communicate()
+    LIVE.discard(proc)
     return proc.returncode, interrupted, out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
 
 
@@ -347,6 +361,8 @@ def main():
     parser.add_argument("--keep", default="fuzz-found", help="folder for the kept models")
     args = parser.parse_args()
 
+    for signum in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(signum, stop_live_runs)
     hx_run = os.path.abspath(args.hx_run)
     maker = ModelMaker(block_types(hx_run))
     if not maker.types:

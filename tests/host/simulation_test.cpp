@@ -75,6 +75,7 @@ TEST_F(SimulationTest, RatesThatMeetByRoundingShareOneStep)
     EXPECT_EQ(log.timesOf("third:Output").size(), 2u);
 }
 
+// The message shows the numbers as written: a fixed six decimals would make both 0.000000.
 TEST_F(SimulationTest, PeriodTooSmallForTheTimeEndsTheRunInsteadOfHanging)
 {
     KRSimulation sim(1.0e6, 2.0e6);
@@ -84,6 +85,7 @@ TEST_F(SimulationTest, PeriodTooSmallForTheTimeEndsTheRunInsteadOfHanging)
         FAIL() << "the run did not stop";
     } catch (const knsvDiagnosticException& e) {
         EXPECT_EQ(e.identifier(), "Korrin:InvalidSampleTime");
+        EXPECT_EQ(e.message(), "The sample time 1e-12 is too small for the simulation time 1e+06.");
     }
     EXPECT_EQ(log.count("tiny:Terminate"), 1);
 }

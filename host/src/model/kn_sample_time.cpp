@@ -26,8 +26,8 @@ knSampleTimePtr knCreateSampleTime(double period, double offset)
 {
     const knSampleTime ts{period, offset};
     if (knGetTsKind(ts) == knSampleTimeKind::Invalid)
-        knRaise("Korrin:InvalidSampleTime", "Invalid sample time [" + std::to_string(period) + ", " +
-                                                std::to_string(offset) + "].");
+        knRaise("Korrin:InvalidSampleTime", "Invalid sample time [" + knNumberText(period) + ", " +
+                                                knNumberText(offset) + "].");
     return boost::make_shared<const knSampleTime>(ts);
 }
 

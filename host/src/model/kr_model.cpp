@@ -425,8 +425,8 @@ void KRModel::setTimes(double startTime, double stopTime)
 {
     impl_->checkBuilding();
     if (!std::isfinite(startTime) || !std::isfinite(stopTime) || startTime > stopTime)
-        knRaise("Korrin:InvalidSimulationTime", "The start time " + std::to_string(startTime) + " and the stop time " +
-                                                    std::to_string(stopTime) + " must be finite, the start not after the stop.");
+        knRaise("Korrin:InvalidSimulationTime", "The start time " + knNumberText(startTime) + " and the stop time " +
+                                                    knNumberText(stopTime) + " must be finite, the start not after the stop.");
     impl_->startTime_ = startTime;
     impl_->stopTime_ = stopTime;
 }

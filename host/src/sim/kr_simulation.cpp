@@ -36,8 +36,8 @@ KRSimulation::KRSimulation(double startTime, double stopTime)
 {
     if (!std::isfinite(startTime) || !std::isfinite(stopTime) || startTime > stopTime)
         knRaise("Korrin:InvalidSimulationTime",
-                "The start time " + std::to_string(startTime) + " and the stop time " +
-                    std::to_string(stopTime) + " must be finite, the start not after the stop.");
+                "The start time " + knNumberText(startTime) + " and the stop time " +
+                    knNumberText(stopTime) + " must be finite, the start not after the stop.");
 }
 
 KRSimulation::~KRSimulation()
@@ -249,9 +249,9 @@ void KRSimulation::runStep()
             continue;
         // A rate finer than the tolerance would merge its hits into ever more steps.
         if (st.ts.period <= hitTolerance(time_))
-            knRaise("Korrin:InvalidSampleTime", "The sample time " + std::to_string(st.ts.period) +
+            knRaise("Korrin:InvalidSampleTime", "The sample time " + knNumberText(st.ts.period) +
                                                     " is too small for the simulation time " +
-                                                    std::to_string(time_) + ".");
+                                                    knNumberText(time_) + ".");
         // Counting hits keeps long runs free of drift; the jump passes hits that rounding merged.
         st.hitCount = std::max(st.hitCount + 1.0, std::floor((due - st.ts.offset) / st.ts.period) + 1.0);
         st.nextHit = st.ts.offset + st.hitCount * st.ts.period;
