@@ -42,14 +42,15 @@ class Port:
         # The first setting that shows a port hidden by default: (parameter, option), else None.
         m = re.match(r'when (\S+) is "((?:[^"\\]|\\.)*)"', when)
         self.reveal = m.groups() if m else None
+        self.rarely_shown = when.startswith("under settings")   # of several parameters together
 
 
 class BlockType:
     def __init__(self, name, params, ports):
         self.name, self.params, self.ports = name, params, ports
 
-    def ports_on(self, *sides):
-        return [p for p in self.ports if p.side in sides]
+    def ports_on(self, *sides, rarely_shown=True):
+        return [p for p in self.ports if p.side in sides and (rarely_shown or not p.rarely_shown)]
 
 
 def run_text(command):
@@ -91,7 +92,18 @@ NAME_ODDITIES = ["", "a/b", "Gen", "x" * 200, "sp ace", "tab\tname", "\u0000nul"
 STOPS = [0, 0, 0.5, 1, 1, 2, 5, 10, 10, 20, 50]
 
 
-def random_value(rng, param, block_types_by_name, faulty=True):
+GENTLE_NUMBERS = ["1", "2", "3", "0.5", "0.25", "5", "10", "Inf", "1.5", "7"]
+
+
+def random_value(rng, param, block_types_by_name, faulty=True, gentle=False):
+    """A dialog text: gentle ones most checks pass, so that runs go deep; rough ones test the
+    checks; faulty ones also the file format."""
+    if gentle and not faulty:
+        if param.kind == "popup" and param.options:
+            return rng.choice(param.options)
+        if param.kind == "checkbox":
+            return rng.choice(["on", "off"])
+        return rng.choice(GENTLE_NUMBERS + [param.default])
     roll = rng.random() if faulty else rng.random() * 0.68
     if param.kind == "popup" and param.options and roll < 0.75:
         return rng.choice(param.options)
@@ -129,6 +141,8 @@ class ModelMaker:
         # Most models are meant to be usable, so that runs reach deep; the rest carry faults of
         # the file: bad ports, texts of the wrong kind, keys the format does not know.
         self.fault = 0.0 if rng.random() < 0.6 else rng.choice([0.01, 0.03, 0.1])
+        self.density = rng.choice([0.1, 0.3, 0.3, 0.6])   # of parameters set away from the defaults
+        self.gentle = rng.random() < 0.5
         n = rng.choice([1, 2, 3, 3, 4, 4, 5, 6, 8, 12])
         blocks = []
         for i in range(n):
@@ -142,7 +156,7 @@ class ModelMaker:
         if rng.random() < 0.9:
             model["stop"] = rng.choice(STOPS)
         if rng.random() < 0.1:
-            model["start"] = rng.choice([0, 1, -1, 5, 0.5])
+            model["start"] = rng.choice([0, -1, 0.5] + [1, 5] * (self.fault > 0 or model.get("stop", 10) >= 5))
         model["blocks"] = [self.block_entry(rng, name, kind) for name, kind in blocks]
         self.entries = {entry["name"]: entry for entry in model["blocks"]}
         model["entityLines"] = self.entity_lines(rng, blocks)
@@ -160,8 +174,9 @@ class ModelMaker:
         entry = {"name": name, "type": kind.name}
         params = {}
         for p in kind.params:
-            if rng.random() < 0.3:
-                params[p.name] = random_value(rng, p, self.by_name, rng.random() < self.fault * 3)
+            if rng.random() < self.density:
+                params[p.name] = random_value(rng, p, self.by_name, rng.random() < self.fault * 3,
+                                              self.gentle and rng.random() < 0.9)
         if rng.random() < self.fault:
             params[rng.choice(["Capacty", "", "x"])] = "1"
         if params or rng.random() < 0.5:
@@ -190,7 +205,8 @@ class ModelMaker:
             if to_name == name and rng.random() < 0.8 and ins:   # a loop onto itself, now and then
                 ins.insert(0, (to_name, to_port))
                 to_name, to_port = ins.pop()
-            lines.append({"from": self.port_text(rng, name, port), "to": self.port_text(rng, to_name, to_port)})
+            to = self.port_text(rng, to_name, to_port)
+            lines.append({"from": self.port_text(rng, name, port), "to": [to] if rng.random() < self.fault else to})
         if rng.random() < self.fault * 2:   # signal ports joined by an entity line
             sig = [(name, p) for name, t in blocks for p in t.ports]
             if len(sig) >= 2:
@@ -199,8 +215,11 @@ class ModelMaker:
         return lines
 
     def signal_lines(self, rng, blocks):
-        outs = [(name, p) for name, t in blocks for p in t.ports_on("signal output", "function-call output")]
-        ins = [(name, p) for name, t in blocks for p in t.ports_on("signal input", "function-call input")]
+        rarely = self.fault > 0
+        outs = [(name, p) for name, t in blocks
+                for p in t.ports_on("signal output", "function-call output", rarely_shown=rarely)]
+        ins = [(name, p) for name, t in blocks
+               for p in t.ports_on("signal input", "function-call input", rarely_shown=rarely)]
         rng.shuffle(ins)
         lines = []
         for name, port in ins:
@@ -227,7 +246,8 @@ class ModelMaker:
         return out
 
     def logs(self, rng, blocks):
-        outs = [(name, p) for name, t in blocks for p in t.ports_on("signal output", "function-call output")]
+        outs = [(name, p) for name, t in blocks
+                for p in t.ports_on("signal output", "function-call output", rarely_shown=self.fault > 0)]
         chosen = [o for o in outs if rng.random() < 0.3]
         logs = []
         for i, (name, port) in enumerate(chosen):
@@ -258,7 +278,7 @@ class ModelMaker:
     def options(self, rng, model, blocks):
         opts = []
         if rng.random() < 0.15:
-            opts += ["--stop", rng.choice(["0", "1", "3", "Inf", "1e-300"] + ["-1", "NaN", "x", ""] * (self.fault > 0))]
+            opts += ["--stop", rng.choice(["1", "3", "1e-300"] + ["0", "-1", "NaN", "Inf", "x", ""] * (self.fault > 0))]
         for _ in range(rng.choice([0] * 8 + [1, 2])):
             if not blocks:
                 break
@@ -266,7 +286,10 @@ class ModelMaker:
             if kind.params and rng.random() > self.fault * 5:
                 p = rng.choice(kind.params)
                 value = random_value(rng, p, self.by_name, self.fault > 0)
-                text = value if isinstance(value, str) else json.dumps(value)
+                if isinstance(value, bool):
+                    text = "on" if value else "off"
+                else:
+                    text = value if isinstance(value, str) else json.dumps(value)
                 opts += ["--set", "%s.%s=%s" % (name, p.name, text)]
             else:
                 opts += ["--set", rng.choice(["noequals", "=1", "B.=1", ".P=1", name + ".Nope=1"])]
