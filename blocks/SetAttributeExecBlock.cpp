@@ -49,7 +49,7 @@ void SetAttributeExecBlock::CreatePolicies(KRBlock*)
 void SetAttributeExecBlock::ApplyAttributes(DesEntity* entity, bool hold)
 {
     for (std::size_t k = 0; k < values_.size(); ++k)
-        writers_[k]->Write(entity, DesData(values_[k]->GetValue(!hold)));
+        writers_[k]->Write(entity, values_[k]->GetValue(!hold));
 }
 
 void SetAttributeExecBlock::BeforeDelivery(DesEvent& event)

@@ -17,7 +17,7 @@ constexpr const char* kAttributeNotFoundMessage = "Attribute not found";
 
 InputFromAttribute::InputFromAttribute(HXExecBlock* owner, const std::string& name,
                                        int missingMode, const DesData& defaultValue)
-    : owner_(owner), name_(name), defaultValue_(defaultValue)
+    : owner_(owner), name_(name), defaultValue_(defaultValue), unsized_(new DesDataInfo(0))
 {
     switch (missingMode) {
     case kMissingError: handleMissing_ = &HandleMissingError; break;
@@ -36,7 +36,7 @@ DesData InputFromAttribute::ReadFromEntity(const DesEntity& entity)
     const PointeeRef<Attribute> attribute = entity.FindAttribute(name_, true);
     if (!attribute || !attribute->GetIsSet())
         return handleMissing_(*this);
-    DesData value;
+    DesData value(unsized_, 0.0);   // takes no buffer; the attribute's value replaces it
     attribute->GetDesData(value);
     return value;
 }

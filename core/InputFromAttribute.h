@@ -3,7 +3,9 @@
 // answers the default value, 2 warns and answers the default value.
 #pragma once
 
+#include "core/DesDataInfo.h"
 #include "core/InputControlPolicy.h"
+#include "core/PointeeRef.h"
 
 #include <string>
 
@@ -35,4 +37,5 @@ private:
     std::string name_;              // of the attribute
     DesData defaultValue_;          // answered in modes 1 and 2; shares the given buffer
     MissingHandler handleMissing_;  // chosen from the mode
+    PointeeRef<DesDataInfo> unsized_;   // of width 0: a value to read into, with no buffer
 };

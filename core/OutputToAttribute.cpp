@@ -18,11 +18,16 @@ OutputToAttribute::OutputToAttribute(HXExecBlock* owner, const std::string& name
                                      bool treatAsVector)
     : OutputControlPolicy(boost::shared_ptr<ControlAlgorithm>(new State)), owner_(owner),
       name_(name), treatAsVector_(treatAsVector),
-      write_(create ? &SetOrCreate : &SetExisting)
+      write_(create ? &SetOrCreate : &SetExisting), scalarInfo_(new DesDataInfo(1))
 {
 }
 
 void OutputToAttribute::Write(DesEntity* entity, const DesData& value)
 {
     write_(entity, name_, value, false);
+}
+
+void OutputToAttribute::Write(DesEntity* entity, double value)
+{
+    write_(entity, name_, DesData(scalarInfo_, value), false);
 }

@@ -2,7 +2,9 @@
 // is created where the entity's type allows; without it a missing attribute raises.
 #pragma once
 
+#include "core/DesDataInfo.h"
 #include "core/OutputControlPolicy.h"
+#include "core/PointeeRef.h"
 
 #include <string>
 
@@ -15,6 +17,9 @@ public:
                       bool treatAsVector);
 
     void Write(DesEntity* entity, const DesData& value);
+    // A one-element value, whose description every such value of this writer shares: a write
+    // per entity then takes no description of its own.
+    void Write(DesEntity* entity, double value);
 
     HXExecBlock* GetOwner() const { return owner_; }
     const std::string& GetAttributeName() const { return name_; }
@@ -28,4 +33,5 @@ private:
     std::string name_;    // of the attribute
     bool treatAsVector_;  // the value is written as a vector
     Writer write_;        // creates a missing attribute or not, from the create flag
+    PointeeRef<DesDataInfo> scalarInfo_;   // of width 1
 };

@@ -34,7 +34,7 @@ void TesterSetAttributeExecBlock::CreatePolicies(KRBlock*)
 
 void TesterSetAttributeExecBlock::WriteValue(DesEntity* entity, bool release)
 {
-    writer_->Write(entity, DesData(value_->GetValue(release)));
+    writer_->Write(entity, value_->GetValue(release));
 }
 
 void TesterSetAttributeExecBlock::BeforeDelivery(DesEvent& event)
