@@ -387,8 +387,8 @@ def main():
     for signum in (signal.SIGINT, signal.SIGTERM):
         signal.signal(signum, stop_live_runs)
     hx_run = os.path.abspath(args.hx_run)
-    maker = ModelMaker(block_types(hx_run))
-    if not maker.types:
+    types = block_types(hx_run)
+    if not types:
         sys.exit("%s lists no block types" % hx_run)
     os.makedirs(args.keep, exist_ok=True)
     deadline = time.time() + args.minutes * 60
@@ -396,7 +396,7 @@ def main():
 
     def one(i):
         rng = random.Random("%d/%d" % (args.seed, i))
-        model, options = maker.make(rng)
+        model, options = ModelMaker(types).make(rng)   # a maker keeps the model it makes
         with tempfile.TemporaryDirectory(prefix="hxfuzz") as folder:
             status, interrupted, out, err = run_model(hx_run, model, options, args.timeout, folder)
         reason = judge(status, interrupted, err)
