@@ -7,7 +7,8 @@ never see (empty, "internal error", C++ library names).
 
 The block types, their parameters and ports come from `hx_run --list` and `--describe`. Model i
 of a seed is the same on every run, whatever --jobs is, so `--seed S --first i --count 1`
-writes it again.
+runs it again. Each kept model sits in the --keep folder as s<seed>_m<i>.json, beside a .txt
+with the reason, the exit status, the command-line options and what the run printed.
 """
 
 import argparse
