@@ -173,10 +173,8 @@ void TimeBasedEntityGenExecBlock::OnEntityRequest(DesEvent*&, int)
     held->SetEntity(nullptr);
     delete held;
     DesEvent* scheduled = nullptr;
-    if (!ScheduleGenerationAfter(lastIntergeneration_, &restart_, entity, &scheduled)) {
-        entity->Release();
+    if (!ScheduleGenerationAfter(lastIntergeneration_, &restart_, entity, &scheduled))
         return;
-    }
     restartEvent_ = scheduled;
     pending_->Push(restartEvent_);
 }
@@ -206,27 +204,33 @@ bool TimeBasedEntityGenExecBlock::ScheduleGenerationAfter(double interval, Event
 {
     const double now = Now();
     const double at = now + interval;
-    if (interval > 0.0 && at == now) {
-        GetExecContext()->ReportRuntimeError(
-            this, "Halvex:IntergenerationTimeTooSmall",
+    if (interval > 0.0 && at == now)
+        return RefuseGeneration(
+            entity, "Halvex:IntergenerationTimeTooSmall",
             "The intergeneration time " + NumberText(interval) + " does not advance the clock from time " +
                 NumberText(now) + ": the next entity would be generated at the same instant.");
-        return false;
-    }
     atInstant_ = at == instant_ ? atInstant_ + 1 : 1;
     instant_ = at;
-    if (atInstant_ > kMaxGenerationsAtOneInstant) {
-        GetExecContext()->ReportRuntimeError(
-            this, "Halvex:GenerationWithoutEnd",
+    if (atInstant_ > kMaxGenerationsAtOneInstant)
+        return RefuseGeneration(
+            entity, "Halvex:GenerationWithoutEnd",
             "More than " + std::to_string(kMaxGenerationsAtOneInstant) +
                 " entities were generated one after another at time " + NumberText(at) +
                 " with an intergeneration time of 0: the clock would never move on.");
-        return false;
-    }
     DesEvent* event = ScheduleEventAt(at, priority_, callback, entity);
     if (scheduled != nullptr)
         *scheduled = event;
     return true;
+}
+
+// The report raises in host simulation, so the entity is released before it.
+bool TimeBasedEntityGenExecBlock::RefuseGeneration(DesEntity* entity, const char* identifier,
+                                                   const std::string& message)
+{
+    if (entity != nullptr)
+        entity->Release();
+    GetExecContext()->ReportRuntimeError(this, identifier, message);
+    return false;
 }
 
 bool TimeBasedEntityGenExecBlock::Draw(double& time)

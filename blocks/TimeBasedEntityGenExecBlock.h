@@ -24,6 +24,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <string>
+
 class ControlPolicy;
 
 class TimeBasedEntityGenExecBlock : public HXExecBlock {
@@ -53,9 +55,11 @@ private:
     // A draw from the intergeneration source; false after reporting a negative one.
     bool Draw(double& time);
     // Schedules a generation after interval; false after reporting one that cannot move the
-    // clock (a positive interval lost to rounding, or zeros at one instant without end).
+    // clock (a positive interval lost to rounding, or zeros at one instant without end). It
+    // takes the entity (may be null) either way.
     bool ScheduleGenerationAfter(double interval, EventCallback* callback, DesEntity* entity,
                                  DesEvent** scheduled = nullptr);
+    bool RefuseGeneration(DesEntity* entity, const char* identifier, const std::string& message);
     double Now() const;
 
     BlockedResponse blockedResponse_ = &TimeBasedEntityGenExecBlock::HoldPendingEntity;

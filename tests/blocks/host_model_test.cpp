@@ -101,28 +101,40 @@ TEST(HostModel, ATunedServiceTimeAppliesToTheNextArrival)
 
 // No intergeneration time may leave the run stuck at one instant: a positive one too small to
 // move the clock, and zeros from port "t" (an unconnected one reads 0) without end, each end
-// the run with an error that names the generator.
+// the run with an error that names the generator. The held entity of a delayed restart that
+// runs into the limit goes with the run (the sanitizer build checks that nothing leaks).
 TEST(HostModel, AGeneratorThatCannotMoveTheClockEndsTheRun)
 {
+    const DialogTexts fromPort{{"GenerateEntitiesUpon", "Intergeneration time from port t"}};
+    DialogTexts delayedFromPort = fromPort;
+    delayedFromPort.emplace_back("ResponseWhenUnblocked", "Delayed restart");
     const struct {
         const char* name;
         double startTime;
         DialogTexts texts;
+        bool throughServer;   // of five servers with zero service times, that block and pull
         const char* raised;
     } cases[] = {
-        {"period lost to rounding", 1, {{"Period", "1e-17"}},
+        {"period lost to rounding", 1, {{"Period", "1e-17"}}, false,
          "Halvex:IntergenerationTimeTooSmall: The intergeneration time 1e-17 does not advance the clock from time 1"},
-        {"exponential draws that round to 0", 0, {{"Distribution", "Exponential"}, {"Mean", "4.9e-324"}},
+        {"exponential draws that round to 0", 0, {{"Distribution", "Exponential"}, {"Mean", "4.9e-324"}}, false,
          "Halvex:IntergenerationTimeTooSmall: The intergeneration time "},
-        {"unconnected port t", 0, {{"GenerateEntitiesUpon", "Intergeneration time from port t"}},
+        {"unconnected port t", 0, fromPort, false,
          "Halvex:GenerationWithoutEnd: More than 100000 entities were generated one after another at time 1e-11"},
+        {"unconnected port t, delayed restarts", 0, delayedFromPort, true, "Halvex:GenerationWithoutEnd: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HostModel m;
         m.Add("TimeBasedEntityGen", "Gen", c.texts);
         m.Add("EntitySink", "Sink");
-        m.Entity("Gen", "Sink");
+        if (c.throughServer) {
+            m.Add("NServer", "Server", {{"ServiceTimeFrom", "Signal port t"}});
+            m.Entity("Gen", "Server");
+            m.Entity("Server", "Sink");
+        } else {
+            m.Entity("Gen", "Sink");
+        }
         m.model.setTimes(c.startTime, 5);
         try {
             m.model.simulate();
