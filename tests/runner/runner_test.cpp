@@ -5,11 +5,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -272,10 +273,23 @@ TEST_F(RunnerTest, ListAndDescribeReadThePrototypes)
     list.listTypes = true;
     const RunResult listed = run(list);
     ASSERT_EQ(listed.status, hxrun::kExitOk) << listed.err;
-    for (const char* line : {"\nConstant +Constant\n", "\nFIFOQueue +FIFO Queue\n",
-                             "\nTimeBasedEntityGen +Time-Based Entity Generator\n",
-                             "\nKR2HXFcnCallGateway +Korrin Function-Call to Halvex Function-Call\n"})
-        EXPECT_TRUE(std::regex_search("\n" + listed.out, std::regex(line))) << line << "\n" << listed.out;
+    // A line of the list: the type, blanks, its display name.
+    const auto lists = [&listed](const std::string& type, const std::string& display) {
+        const std::string text = "\n" + listed.out;
+        for (std::size_t at = text.find("\n" + type + " "); at != std::string::npos;
+             at = text.find("\n" + type + " ", at + 1)) {
+            const std::size_t name = text.find_first_not_of(' ', at + 1 + type.size());
+            if (name != std::string::npos && text.compare(name, display.size() + 1, display + "\n") == 0)
+                return true;
+        }
+        return false;
+    };
+    for (const auto& [type, display] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Constant", "Constant"},
+             {"FIFOQueue", "FIFO Queue"},
+             {"TimeBasedEntityGen", "Time-Based Entity Generator"},
+             {"KR2HXFcnCallGateway", "Korrin Function-Call to Halvex Function-Call"}})
+        EXPECT_TRUE(lists(type, display)) << type << "\n" << listed.out;
 
     const struct {
         const char* type;
